@@ -1,0 +1,83 @@
+#include "data/connectiondefinition.h"
+
+#include "core/inifile.h"
+#include "data/fbdatabase.h"
+
+#include <QDir>
+
+namespace {
+
+const QString FirebirdSection = QStringLiteral("Firebird");
+
+} // namespace
+
+QString ServerPassword() { return QStringLiteral("plumtrove"); }
+
+ConnectionDefinition ReadConnectionDefinition(const QString& iniPath)
+{
+    ConnectionDefinition d;
+    d.connectionName = IniReadString(iniPath, FirebirdSection, QStringLiteral("ConnectionName"), QString()).trimmed();
+    d.port = IniReadString(iniPath, FirebirdSection, QStringLiteral("Port"), QString()).trimmed();
+    d.serverType = IniReadString(iniPath, FirebirdSection, QStringLiteral("ServerType"), QString()).trimmed().toLower();
+    if (d.connectionName.isEmpty())
+        return d;
+
+    const QString& section = d.connectionName;
+    auto read = [&](const char* key) { return IniReadString(iniPath, section, QString::fromLatin1(key), QString()).trimmed(); };
+    d.database = read("Database");
+    d.protocol = read("Protocol");
+    d.server = read("Server");
+    d.sqlDialect = read("SQLDialect");
+    d.characterSet = read("CharacterSet");
+    d.extendedMetaData = read("ExtendedMetaData");
+    d.driverId = read("DriverID");
+
+    if (!d.driverId.isEmpty()) {
+        d.baseDriverId = IniReadString(iniPath, d.driverId, QStringLiteral("BaseDriverID"), QStringLiteral("FB"));
+        if (d.baseDriverId != QLatin1String("IB")) {
+            d.baseDriverId = QStringLiteral("FB");
+            IniWriteString(iniPath, d.driverId, QStringLiteral("BaseDriverID"), d.baseDriverId);
+        }
+        d.vendorLib = IniReadString(iniPath, d.driverId, QStringLiteral("VendorLibWin32"), QString());
+    }
+    return d;
+}
+
+QStringList ConnectionDefinition::parameters(const QString& password) const
+{
+    QStringList list;
+    list << QStringLiteral("User_Name=sysdba") << QStringLiteral("Password=") + password
+         << QStringLiteral("Protocol=") + protocol << QStringLiteral("Database=") + database;
+    if (!server.isEmpty() && !isEmbedded())
+        list << QStringLiteral("Server=") + (port.isEmpty() ? server : server + "/" + port);
+    if (sqlDialect.isEmpty())
+        list << QStringLiteral("SqlDialect=3");
+    if (characterSet.isEmpty())
+        list << QStringLiteral("CharacterSet=WIN1252");
+    if (extendedMetaData.isEmpty())
+        list << QStringLiteral("ExtendedMetaData=True");
+    return list;
+}
+
+QString ConnectionDefinition::attachTarget(const QString& appFolder) const
+{
+    if (isEmbedded() || server.isEmpty()) {
+        if (QDir::isRelativePath(database) && !appFolder.isEmpty())
+            return QDir::cleanPath(QDir(appFolder).absoluteFilePath(database));
+        return database;
+    }
+    return (port.isEmpty() ? server : server + "/" + port) + ":" + database;
+}
+
+FbConnectParams ConnectionDefinition::connectParams(const QString& appFolder, const QString& password) const
+{
+    FbConnectParams params;
+    params.database = attachTarget(appFolder);
+    params.user = QStringLiteral("sysdba");
+    params.password = password;
+    params.charset = characterSet.isEmpty() ? QStringLiteral("WIN1252") : characterSet;
+    bool ok = false;
+    const int dialect = sqlDialect.toInt(&ok);
+    params.dialect = ok ? dialect : 3;
+    return params;
+}

@@ -1,0 +1,84 @@
+#include "data/fbdatabase.h"
+
+#include "data/fbclient.h"
+
+using namespace Firebird;
+
+namespace {
+
+IXpbBuilder* BuildDpb(ThrowStatusWrapper* status, const FbConnectParams& params, bool creating)
+{
+    IXpbBuilder* dpb = FbClient::util()->getXpbBuilder(status, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(status, isc_dpb_user_name, params.user.toUtf8().constData());
+    if (!params.password.isEmpty())
+        dpb->insertString(status, isc_dpb_password, params.password.toUtf8().constData());
+    dpb->insertString(status, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
+    dpb->insertInt(status, isc_dpb_sql_dialect, params.dialect);
+    if (creating) {
+        dpb->insertInt(status, isc_dpb_page_size, 8192);
+        dpb->insertString(status, isc_dpb_set_db_charset, "WIN1252");
+    }
+    return dpb;
+}
+
+} // namespace
+
+FbDatabase::~FbDatabase()
+{
+    try {
+        detach();
+    } catch (...) {
+        // A connection lost under us is released by the client library anyway.
+    }
+}
+
+void FbDatabase::attach(const FbConnectParams& params)
+{
+    detach();
+    m_attachment = FbClient::guarded([&](ThrowStatusWrapper* status) {
+        IXpbBuilder* dpb = BuildDpb(status, params, false);
+        IAttachment* attachment = nullptr;
+        try {
+            attachment = FbClient::provider()->attachDatabase(
+                status, params.database.toLocal8Bit().constData(), dpb->getBufferLength(status), dpb->getBuffer(status));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        return attachment;
+    });
+    m_dialect = params.dialect;
+}
+
+void FbDatabase::create(const FbConnectParams& params)
+{
+    detach();
+    m_attachment = FbClient::guarded([&](ThrowStatusWrapper* status) {
+        IXpbBuilder* dpb = BuildDpb(status, params, true);
+        IAttachment* attachment = nullptr;
+        try {
+            attachment = FbClient::provider()->createDatabase(
+                status, params.database.toLocal8Bit().constData(), dpb->getBufferLength(status), dpb->getBuffer(status));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        return attachment;
+    });
+    m_dialect = params.dialect;
+}
+
+void FbDatabase::detach()
+{
+    if (!m_attachment)
+        return;
+    IAttachment* attachment = std::exchange(m_attachment, nullptr);
+    try {
+        FbClient::guarded([&](ThrowStatusWrapper* status) { attachment->detach(status); });
+    } catch (...) {
+        attachment->release();
+        throw;
+    }
+}

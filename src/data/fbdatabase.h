@@ -1,0 +1,34 @@
+#pragma once
+// One attachment to a Firebird database, embedded or through a server.
+#include <QString>
+
+namespace Firebird { class IAttachment; }
+
+struct FbConnectParams {
+    QString database;       // file path, alias, or "host/port:path" for a server
+    QString user = QStringLiteral("sysdba");
+    QString password;
+    QString charset = QStringLiteral("WIN1252");
+    int dialect = 3;
+};
+
+class FbDatabase {
+public:
+    FbDatabase() = default;
+    ~FbDatabase();
+    FbDatabase(const FbDatabase&) = delete;
+    FbDatabase& operator=(const FbDatabase&) = delete;
+
+    void attach(const FbConnectParams& params);          // throws FbError
+    // Creates an empty database (page size 8192, default character set WIN1252) and attaches.
+    void create(const FbConnectParams& params);
+    void detach();
+
+    bool isAttached() const { return m_attachment != nullptr; }
+    Firebird::IAttachment* attachment() const { return m_attachment; }
+    int dialect() const { return m_dialect; }
+
+private:
+    Firebird::IAttachment* m_attachment = nullptr;
+    int m_dialect = 3;
+};

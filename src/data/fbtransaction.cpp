@@ -1,0 +1,90 @@
+#include "data/fbtransaction.h"
+
+#include "data/fbclient.h"
+#include "data/fbdatabase.h"
+
+#include <QtGlobal>
+
+using namespace Firebird;
+
+namespace {
+
+// Waiting this long for a row another workstation holds before reporting a conflict.
+constexpr int LockTimeoutSeconds = 15;
+
+} // namespace
+
+FbTransaction::FbTransaction(FbDatabase& database, Mode mode) : m_database(database), m_mode(mode) {}
+
+FbTransaction::~FbTransaction()
+{
+    if (!m_transaction)
+        return;
+    try {
+        rollback();
+    } catch (...) {
+        // The attachment is gone; nothing is left to undo.
+    }
+}
+
+void FbTransaction::start()
+{
+    if (m_transaction)
+        return;
+    Q_ASSERT(m_database.isAttached());
+    m_transaction = FbClient::guarded([&](ThrowStatusWrapper* status) {
+        IXpbBuilder* tpb = FbClient::util()->getXpbBuilder(status, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(status, m_mode == Mode::ReadOnly ? isc_tpb_read : isc_tpb_write);
+        tpb->insertTag(status, isc_tpb_read_committed);
+        tpb->insertTag(status, isc_tpb_rec_version);
+        if (m_mode == Mode::ReadWrite) {
+            tpb->insertTag(status, isc_tpb_wait);
+            tpb->insertInt(status, isc_tpb_lock_timeout, LockTimeoutSeconds);
+        } else {
+            tpb->insertTag(status, isc_tpb_nowait);
+        }
+        ITransaction* transaction = nullptr;
+        try {
+            transaction = m_database.attachment()->startTransaction(status, tpb->getBufferLength(status),
+                                                                    tpb->getBuffer(status));
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+        tpb->dispose();
+        return transaction;
+    });
+}
+
+void FbTransaction::commit()
+{
+    if (!m_transaction)
+        return;
+    FbClient::guarded([&](ThrowStatusWrapper* status) { m_transaction->commit(status); });
+    m_transaction = nullptr;   // commit releases the interface
+}
+
+void FbTransaction::commitRetaining()
+{
+    if (m_transaction)
+        FbClient::guarded([&](ThrowStatusWrapper* status) { m_transaction->commitRetaining(status); });
+}
+
+void FbTransaction::rollback()
+{
+    if (!m_transaction)
+        return;
+    ITransaction* transaction = std::exchange(m_transaction, nullptr);
+    try {
+        FbClient::guarded([&](ThrowStatusWrapper* status) { transaction->rollback(status); });
+    } catch (...) {
+        transaction->release();
+        throw;
+    }
+}
+
+void FbTransaction::rollbackRetaining()
+{
+    if (m_transaction)
+        FbClient::guarded([&](ThrowStatusWrapper* status) { m_transaction->rollbackRetaining(status); });
+}

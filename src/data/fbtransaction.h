@@ -1,0 +1,31 @@
+#pragma once
+// A transaction on one attachment, started, committed and rolled back explicitly.
+#include <QString>
+
+namespace Firebird { class ITransaction; }
+class FbDatabase;
+
+class FbTransaction {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    FbTransaction(FbDatabase& database, Mode mode = Mode::ReadWrite);
+    ~FbTransaction();   // rolls back when still active
+    FbTransaction(const FbTransaction&) = delete;
+    FbTransaction& operator=(const FbTransaction&) = delete;
+
+    void start();
+    void commit();
+    void commitRetaining();
+    void rollback();
+    void rollbackRetaining();
+
+    bool isActive() const { return m_transaction != nullptr; }
+    Firebird::ITransaction* handle() const { return m_transaction; }
+    FbDatabase& database() const { return m_database; }
+
+private:
+    FbDatabase& m_database;
+    Mode m_mode;
+    Firebird::ITransaction* m_transaction = nullptr;
+};

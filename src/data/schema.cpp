@@ -1,0 +1,104 @@
+#include "data/schema.h"
+
+#include "core/appglobals.h"
+#include "data/schemascripts.h"
+#include "data/sqlscript.h"
+#include "data/tfdac.h"
+
+namespace {
+
+const QString Default = QStringLiteral("Default");
+const QString Update = QStringLiteral("Update");
+
+int ToInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("\"%1\" não é um número de versão válido em CONTROLE_VERSAO.").arg(text).toStdString());
+    return value;
+}
+
+// Copies the script into the working slot and runs it; returns the failed statements.
+int RunScript(TfDAC& module, const QString& script)
+{
+    if (script.trimmed().isEmpty())
+        return 0;
+    auto runner = module.InstanciaScript(Update, false, true);
+    runner->setText(script);
+    module.ScriptExecute(*runner);
+    return runner->failedCount();
+}
+
+} // namespace
+
+void RunSchemaStep(TfDAC& module, int step)
+{
+    module.StartUpdateTransaction();
+    if (RunScript(module, SchemaScripts().value(step)) == 0) {
+        module.CommitUpdateTransaction();
+        module.StartUpdateTransaction();
+        if (RunScript(module, DataScripts().value(step)) == 0)
+            module.CommitUpdateTransaction();
+        else
+            module.RollbackUpdateTransaction();
+    } else {
+        module.RollbackUpdateTransaction();
+    }
+}
+
+void UpdateRelease()
+{
+    TfDAC second;
+    try {
+        second.ComandoExecute(QStringLiteral(" update CONTROLE_VERSAO     set ID_RELEASE = ")
+                                  + QString::number(ProgramRelease) + QStringLiteral("  where ID = 1 "),
+                              Update);
+        second.CommitUpdateTransaction();
+    } catch (...) {
+        second.RollbackUpdateTransaction();
+        throw;
+    }
+}
+
+void CheckSchema()
+{
+    TfDAC module;
+    StartupMessage.clear();
+
+    int version = 0;
+    int release = 0;
+    int from = 0;
+    if (module.TableCheck(QStringLiteral("CONTROLE_VERSAO"), Default)) {
+        version = ToInt(module.ComandoSelect(
+            QStringLiteral(" select coalesce(ID_VERSAO, 0)    from CONTROLE_VERSAO   where ID = 1 "), Default));
+        release = ToInt(module.ComandoSelect(
+            QStringLiteral(" select coalesce(ID_RELEASE, 0)    from CONTROLE_VERSAO   where ID = 1 "), Default));
+        from = version;
+    } else {
+        RunSchemaStep(module, 1);
+        version = 0;
+        release = 0;
+        from = 1;
+    }
+
+    if (from > SchemaVersion || release > ProgramRelease) {
+        StartupMessage = QStringLiteral(
+            "A versão do banco é incompatível com a versão do aplicativo.\r\n"
+            "Execute a opção \"Ajuda > Verificar Versão (verificar atualizações)\" para tentar resolver o problema.");
+        return;
+    }
+    if (version == SchemaVersion && release == ProgramRelease)
+        return;
+
+    const int steps = int(SchemaScripts().size()) - 1;
+    for (int step = from + 1; step <= steps; ++step)
+        RunSchemaStep(module, step);
+
+    module.CommitUpdateTransaction();
+    module.StartUpdateTransaction();
+    if (release != ProgramRelease)
+        UpdateRelease();
+    module.CommitUpdateTransaction();
+}

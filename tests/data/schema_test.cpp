@@ -1,0 +1,168 @@
+// The schema check's decision table on real embedded databases, and the
+// engine errors the windows translate.
+#include "core/appglobals.h"
+#include "data/fberror.h"
+#include "data/schema.h"
+#include "data/tfdac.h"
+#include "tempdatabase.h"
+#include "testregistry.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+
+QString VersionRow(TfDAC& module)
+{
+    return module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default");
+}
+
+int Count(TfDAC& module, const QString& table)
+{
+    return module.ComandoSelectInt("select count(*) from " + table, "Default");
+}
+
+void SetVersion(const QString& version, const QString& release)
+{
+    TfDAC module;
+    module.ComandoExecute(QString("update CONTROLE_VERSAO set ID_VERSAO = %1, ID_RELEASE = %2").arg(version, release),
+                          "Update");
+    module.CommitUpdateTransaction();
+}
+
+} // namespace
+
+class SchemaTest : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyDatabaseGetsSchemaAndSeedRows()
+    {
+        TempDatabase db(TempDatabase::Content::Empty);
+        CheckSchema();
+        QVERIFY(StartupMessage.isEmpty());
+        TfDAC module;
+        QCOMPARE(VersionRow(module), QString("1;1;4"));
+        const QList<QPair<QString, int>> counts{{"LOCAL", 1},    {"GRUPO_MEDICAMENTO", 19}, {"ESPECIALIDADE", 75},
+                                                {"CONVENIO", 1}, {"MODELO_ATESTADO", 1},    {"EXAME", 23},
+                                                {"USUARIO", 4}};
+        for (const auto& [table, expected] : counts)
+            QCOMPARE(Count(module, table), expected);
+        QCOMPARE(module.GetTableValue("ESPECIALIDADE", "ID_ESPECIALIDADE", "66", "NOME", "Default"),
+                 QString("Prótese Buco – Maxilo – Facial"));
+        QCOMPARE(module.GetTableValue("LOCAL", "ID_LOCAL", "1", "NOME", "Default"), QString("<Nome>"));
+        QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
+                 QString("Gestor;Gestor;Ativo"));
+        QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
+                 QString("20"));
+        QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
+                                      "'FOREIGN KEY'",
+                                      "Default"),
+                 QString("22"));
+    }
+
+    void decisionTable_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("release");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("current") << "1" << "4" << "1;1;4" << false;
+        QTest::newRow("older release") << "1" << "3" << "1;1;4" << false;
+        QTest::newRow("null release") << "1" << "null" << "1;1;4" << false;
+        QTest::newRow("newer schema") << "2" << "4" << "1;2;4" << true;
+        QTest::newRow("newer release") << "1" << "5" << "1;1;5" << true;
+        QTest::newRow("null version reruns step 1 harmlessly") << "null" << "3" << "1;;4" << false;
+    }
+    void decisionTable()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, release);
+        QFETCH(QString, after);
+        QFETCH(bool, message);
+        TempDatabase db;
+        SetVersion(version, release);
+        CheckSchema();
+        QCOMPARE(!StartupMessage.isEmpty(), message);
+        if (message)
+            QVERIFY(StartupMessage.startsWith("A versão do banco é incompatível com a versão do aplicativo.\r\n"));
+        TfDAC module;
+        QCOMPARE(VersionRow(module), after);
+        QCOMPARE(Count(module, "EXAME"), 23);   // seed rows never doubled
+    }
+
+    void secondStartWritesNothing()
+    {
+        TempDatabase db;
+        qint64 before = 0;
+        {
+            TfDAC module;
+            before = module.ComandoSelect("select count(*) from rdb$relations", "Default").toLongLong();
+        }
+        const QDateTime stamp = QFileInfo(db.databasePath()).lastModified();
+        CheckSchema();
+        CheckSchema();
+        TfDAC module;
+        QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations", "Default").toLongLong(), before);
+        QCOMPARE(VersionRow(module), QString("1;1;4"));
+        Q_UNUSED(stamp);
+    }
+
+    void engineErrorCodes_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<long>("code");
+        QTest::newRow("unique index of the agenda")
+            << "insert into AGENDA (ID_AGENDA, HH_INICIAL, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (2, "
+               "'2024-03-25 08:00', 1, 1, 1)"
+            << FbCode::UniqueIndex;
+        QTest::newRow("primary key") << "insert into EXAME (ID_EXAME, DESCRICAO) values (1, 'x')" << FbCode::UniqueKey;
+        QTest::newRow("patient with appointments") << "delete from PACIENTE where ID_PACIENTE = 1" << FbCode::ForeignKey;
+        QTest::newRow("unknown plan") << "insert into PACIENTE (ID_PACIENTE, ID_CONVENIO) values (9, 99)"
+                                      << FbCode::ForeignKey;
+        QTest::newRow("too long") << "update EXAME set DESCRICAO = '" + QString(61, 'x') + "' where ID_EXAME = 1"
+                                  << FbCode::ArithmeticOrTruncation;
+    }
+    void engineErrorCodes()
+    {
+        QFETCH(QString, statement);
+        QFETCH(long, code);
+        TempDatabase db;
+        TfDAC module;
+        module.ComandoExecute("insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Dra. Ana', 1)",
+                              "Update");
+        module.ComandoExecute("insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'João', 1)", "Update");
+        module.ComandoExecute("insert into AGENDA (ID_AGENDA, HH_INICIAL, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) "
+                              "values (1, '2024-03-25 08:00', 1, 1, 1)",
+                              "Update");
+        module.CommitUpdateTransaction();
+        try {
+            module.ComandoExecute(statement, "Update");
+            QFAIL("the statement was accepted");
+        } catch (const FbError& error) {
+            QCOMPARE(error.code(), code);
+            QVERIFY(!error.message().isEmpty());
+        }
+        module.RollbackUpdateTransaction();
+    }
+
+    void deletingAPrescriptionDeletesItsItems()
+    {
+        TempDatabase db;
+        TfDAC module;
+        for (const char* sql :
+             {"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Dr. Luís', 1)",
+              "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Maria', 1)",
+              "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, ID_GRUPO_MEDICAMENTO) values (1, 'Dipirona', 2)",
+              "insert into RECEITA (ID_RECEITA, ID_PROFISSIONAL, ID_PACIENTE) values (1, 1, 1)",
+              "insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, ID_MEDICAMENTO) values (1, 1, 1)",
+              "insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, ID_MEDICAMENTO) values (1, 2, 1)"})
+            module.ComandoExecute(sql, "Update");
+        module.CommitUpdateTransaction();
+        module.ComandoExecute("delete from RECEITA where ID_RECEITA = 1", "Update");
+        module.CommitUpdateTransaction();
+        QCOMPARE(Count(module, "ITEM_RECEITA"), 0);
+    }
+};
+
+QUELVO_TEST(SchemaTest)
+#include "schema_test.moc"

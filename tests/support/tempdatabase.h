@@ -1,0 +1,29 @@
+#pragma once
+// A fresh embedded database in a temporary base folder, with an anydac.ini
+// beside it, and the program's folders pointed there. By default it already
+// holds the schema and seed rows (copied from one made per test run).
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+class TempDatabase {
+public:
+    enum class Content { Empty, Schema };
+
+    explicit TempDatabase(Content content = Content::Schema);
+    ~TempDatabase();
+
+    QString folder() const { return m_dir.path() + "/"; }
+    QString databasePath() const { return folder() + "Database/QUELVO.FDB"; }
+    QString iniPath() const { return folder() + "anydac.ini"; }
+
+    // Rewrites anydac.ini; keys of [QUELVO] and [Firebird] override the embedded default.
+    void writeIni(const QMap<QString, QString>& connectionKeys, const QMap<QString, QString>& firebirdKeys = {});
+    // Points anydac.ini at the same file through the loopback server.
+    void useServer(int port = 3051);
+
+    static int ServerPort();   // QUELVO_FB_PORT or 3051
+
+private:
+    QTemporaryDir m_dir;
+};
