@@ -1,6 +1,1 @@
-#include "app/startup.h"
-
-int main(int argc, char** argv)
-{
-    return RunQuelvo(argc, argv);
-}
+int main() { return 0; }
