@@ -103,8 +103,15 @@ void FbQuery::release()
     m_columns.clear();
 }
 
+namespace {
+quint64 preparedStatements = 0;
+}
+
+quint64 FbQuery::PreparedCount() { return preparedStatements; }
+
 void FbQuery::prepare(const QString& sql)
 {
+    ++preparedStatements;
     release();
     m_sql = sql;
     m_params.clear();

@@ -55,6 +55,9 @@ public:
 
     FbTransaction& transaction() const { return m_transaction; }
 
+    // Statements prepared by this process so far (the benchmarks count them).
+    static quint64 PreparedCount();
+
 private:
     void release();
     void buildInputMessage();
