@@ -1,0 +1,52 @@
+#include "app/startup.h"
+
+#include "app/tfmain.h"
+#include "app/tfsplash.h"
+#include "core/messageservice.h"
+#include "core/programend.h"
+#include "core/startupfolders.h"
+#include "data/tfdac.h"
+#include "data/tfxdacmanager.h"
+#include "forms/messageboxservice.h"
+#include "forms/portuguesetexts.h"
+
+#include <QApplication>
+#include <QDir>
+
+DataModules::DataModules()
+    : m_connectionManager(std::make_unique<TfxDACManager>()),
+      m_dac(std::make_unique<TfDAC>())
+{
+}
+
+DataModules::~DataModules() = default;
+
+int RunQuelvo(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    InstallPortugueseTexts(application);
+    InstallMessageBoxService();
+
+    try {
+        auto splash = std::make_unique<TfSplash>();
+        PrepareFolders(QDir::currentPath(), QCoreApplication::applicationDirPath());
+        splash->showAndPaint();
+
+        QCoreApplication::setApplicationName(QStringLiteral("Quelvo 2016"));
+
+        DataModules modules;
+        TfMain mainWindow(modules.connectionManager());
+        // Report output, template binding and the preference holders join here
+        // as their modules arrive.
+
+        splash.reset();
+        mainWindow.show();
+        return application.exec();
+    } catch (const ProgramEnd&) {
+        // The reason has already been shown to the user.
+        return 1;
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return 1;
+    }
+}
