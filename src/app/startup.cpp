@@ -2,10 +2,12 @@
 
 #include "app/tfmain.h"
 #include "app/tfsplash.h"
+#include "core/appglobals.h"
 #include "core/messageservice.h"
 #include "core/programend.h"
 #include "core/startupfolders.h"
 #include "data/tfdac.h"
+#include "documents/defaultreports.h"
 #include "data/tfxdacmanager.h"
 #include "forms/messageboxservice.h"
 #include "forms/portuguesetexts.h"
@@ -30,6 +32,8 @@ int RunQuelvo(int argc, char** argv)
     try {
         auto splash = std::make_unique<TfSplash>();
         PrepareFolders(QDir::currentPath(), QCoreApplication::applicationDirPath());
+        // Default templates fill the gaps of the reports folder; edited ones stay.
+        InstallDefaultReports(ReportsFolder);
         splash->showAndPaint();
 
         QCoreApplication::setApplicationName(QStringLiteral("Quelvo 2016"));

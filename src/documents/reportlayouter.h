@@ -1,0 +1,16 @@
+#pragma once
+// Lays a template's bands out into pages of positioned items.
+#include "documents/preparedreport.h"
+#include "documents/reportdataset.h"
+#include "documents/reporttemplate.h"
+
+#include <QHash>
+#include <QString>
+
+struct ReportBindings {
+    QHash<QString, QString> variables;                // lower-case name -> text shown
+    QHash<QString, const ReportDataSet*> dataSets;    // lower-case user name -> rows
+};
+
+// Throws ReportError when a value cannot be shown (a stored date that is not a date).
+PreparedReport LayOutReport(const ReportTemplate& design, const ReportBindings& bindings);

@@ -1,0 +1,46 @@
+#pragma once
+// Base window of the documents that ask how to output them: format, dialog
+// flag and copies on top, the subclass's own fields in the middle, and
+// "Visualizar", "Imprimir" and "Sair" at the bottom.
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QWidget;
+
+class TfzRptForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfzRptForm(QWidget* parent = nullptr);
+
+    // Where subclasses put their own fields.
+    QWidget* centralPanel() const { return m_central; }
+
+    const QString& formato() const { return FFormato; }
+    bool dialogar() const { return FDialogar; }
+    // The copy count typed in "Cópias ao imprimir".
+    int copias() const;
+
+    QRadioButton* formatChoice(const QString& key) const;
+    QCheckBox* dialogCheck() const { return m_dialog; }
+    QSpinBox* copiesField() const { return m_copies; }
+
+public slots:
+    virtual void rbFRXClick();
+    virtual void btnVisualizarClick();
+    virtual void btnImprimirClick();
+    virtual void btnSairClick();
+
+protected:
+    QString FFormato;
+    bool FDialogar = false;
+
+private:
+    QList<QRadioButton*> m_formats;
+    QCheckBox* m_dialog = nullptr;
+    QSpinBox* m_copies = nullptr;
+    QWidget* m_central = nullptr;
+};

@@ -1,0 +1,146 @@
+#include "forms/datasetmodel.h"
+
+#include "core/formats.h"
+
+#include <QDate>
+#include <QDateTime>
+
+DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent)
+{
+    setDataSet(dataSet);
+}
+
+void DataSetModel::setDataSet(DataSet* dataSet)
+{
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+    m_dataSet = dataSet;
+    if (m_dataSet) {
+        connect(m_dataSet, &DataSet::reset, this, &DataSetModel::resetFromDataSet);
+        connect(m_dataSet, &DataSet::rowsAppended, this, &DataSetModel::onRowsAppended);
+        connect(m_dataSet, &DataSet::rowChanged, this, &DataSetModel::onRowChanged);
+        connect(m_dataSet, &DataSet::rowRemoved, this, &DataSetModel::onRowRemoved);
+        connect(m_dataSet, &DataSet::stateChanged, this, [this] {
+            if (m_dataSet && !m_dataSet->isOpen() && (m_rows > 0 || !m_fields.isEmpty()))
+                resetFromDataSet();
+        });
+    }
+    resetFromDataSet();
+}
+
+void DataSetModel::resetFromDataSet()
+{
+    m_inserting = true;
+    beginResetModel();
+    m_fields.clear();
+    m_rows = 0;
+    if (m_dataSet && m_dataSet->isOpen()) {
+        for (int i = 0; i < m_dataSet->fieldCount(); ++i)
+            m_fields << m_dataSet->field(i);
+        m_rows = m_dataSet->rowCount();
+    }
+    endResetModel();
+    m_inserting = false;
+}
+
+void DataSetModel::onRowsAppended(int first, int last)
+{
+    // While a data set opens, its first rows arrive before its reset; a change
+    // of fields or a gap is announced as a reset.
+    bool sameFields = m_dataSet && m_dataSet->isOpen() && m_dataSet->fieldCount() == m_fields.size();
+    for (int i = 0; sameFields && i < m_fields.size(); ++i)
+        sameFields = m_fields.at(i).name == m_dataSet->field(i).name;
+    if (!sameFields || first != m_rows || last < first) {
+        resetFromDataSet();
+        return;
+    }
+    m_inserting = true;
+    beginInsertRows(QModelIndex(), first, last);
+    m_rows = last + 1;
+    endInsertRows();
+    m_inserting = false;
+}
+
+void DataSetModel::onRowChanged(int row)
+{
+    if (row >= 0 && row < m_rows && !m_fields.isEmpty())
+        emit dataChanged(index(row, 0), index(row, int(m_fields.size()) - 1));
+}
+
+void DataSetModel::onRowRemoved(int)
+{
+    // The data set reports a removal after the fact, when the neighbouring
+    // rows have already moved up: announced as a reset.
+    resetFromDataSet();
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+
+int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_fields.size()); }
+
+const FieldDef* DataSetModel::fieldAt(int column) const
+{
+    return column >= 0 && column < m_fields.size() ? &m_fields.at(column) : nullptr;
+}
+
+QString DataSetModel::DisplayText(const FieldDef& field, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (field.type) {
+    case FieldType::Date:
+        return DateText(value.toDate());
+    case FieldType::DateTime: {
+        const QDateTime moment = value.toDateTime();
+        return moment.isValid() ? moment.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
+    }
+    case FieldType::Float:
+        if (!field.displayFormat.isEmpty())
+            return ValueText(value.toDouble());
+        return BrazilianLocale().toString(value.toDouble(), 'g', 15);
+    case FieldType::Integer:
+    case FieldType::SmallInt:
+        return QString::number(value.toLongLong());
+    default:
+        return value.toString();
+    }
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_dataSet || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    const FieldDef& field = m_fields.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return DisplayText(field, m_dataSet->value(index.row(), index.column()));
+    case Qt::EditRole:
+        return m_dataSet->value(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(
+            (field.isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_fields.size())
+        return m_fields.at(section).displayLabel();
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole && section >= 0 && section < m_rows)
+        return QVariant();
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_dataSet && m_dataSet->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    // Never fetch again while the rows just fetched are being announced.
+    if (!parent.isValid() && m_dataSet && !m_inserting)
+        m_dataSet->fetchMore();
+}

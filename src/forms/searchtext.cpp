@@ -1,0 +1,189 @@
+#include "forms/searchtext.h"
+
+#include "core/formats.h"
+#include "core/sqlliterals.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+namespace {
+
+bool IsOperatorChar(QChar c) { return c == u'<' || c == u'=' || c == u'>'; }
+
+// Only these comparisons make a valid statement; "==", "><" and the like are
+// refused as an invalid argument instead of breaking the list query.
+bool IsSqlComparison(const QString& op)
+{
+    static const QStringList valid{"<", "=", ">", "<=", ">=", "<>"};
+    return valid.contains(op);
+}
+
+bool IsLetterCode(int code) { return (code >= 65 && code <= 90) || (code >= 97 && code <= 122); }
+
+QString Doubled(QString text) { return text.replace(u'\'', QStringLiteral("''")); }
+
+} // namespace
+
+int SearchTagOf(const FieldDef& field)
+{
+    const QString alias = field.alias.trimmed();
+    if (alias.size() == 1 && IsLetterCode(alias.at(0).unicode()))
+        return alias.at(0).unicode();
+    return 0;
+}
+
+SearchField SearchFieldOf(const FieldDef& field, int tag)
+{
+    SearchField search;
+    search.name = field.name;
+    search.origin = field.origin;
+    search.type = field.type;
+    search.tag = tag;
+    return search;
+}
+
+QString SearchCondition::message() const
+{
+    switch (outcome) {
+    case SearchOutcome::TooShort:
+        return QStringLiteral("Digite no mínimo ") + QString::number(minimumLength) + QStringLiteral(" caracteres!");
+    case SearchOutcome::InvalidArgument:
+        return QStringLiteral("Argumento inválido!");
+    default:
+        return QString();
+    }
+}
+
+QString SearchOperatorOf(const QString& text)
+{
+    QString op;
+    for (int i = 0; i < 2 && i < text.size(); ++i)
+        if (IsOperatorChar(text.at(i)))
+            op += text.at(i);
+    return op;
+}
+
+SearchCondition BuildSearchCondition(const QString& typed, const SearchField& field, const QString& labelText)
+{
+    SearchCondition result;
+    if (field.calculated) {
+        result.outcome = SearchOutcome::Calculated;
+        return result;
+    }
+
+    const QString text = typed.trimmed();
+    QString op = SearchOperatorOf(text);
+    QString value = text;
+    if (!op.isEmpty())
+        value.remove(value.indexOf(op), op.size());
+    value = value.trimmed();
+
+    QString prefix;
+    if (!PieceOf(labelText, 2).isEmpty())
+        prefix = PieceOf(labelText, 1) + u'.';
+    int minimumLength = 0;
+    if (IsLetterCode(field.tag)) {
+        prefix = QString(QChar(field.tag)) + u'.';
+    } else if (field.tag >= 6500 && field.tag <= 9099 && IsLetterCode(field.tag / 100)) {
+        prefix = QString(QChar(field.tag / 100)) + u'.';
+        minimumLength = field.tag % 100;
+    } else if (field.tag > 0) {
+        minimumLength = field.tag;
+    }
+
+    if (minimumLength > 0 && value.size() < minimumLength) {
+        result.outcome = SearchOutcome::TooShort;
+        result.minimumLength = minimumLength;
+        return result;
+    }
+    if (value.isEmpty())
+        return result;
+
+    QString column = field.origin.isEmpty() ? field.name : field.origin;
+    column = column.mid(column.lastIndexOf(u'.') + 1);
+    const QString expression = prefix + column;
+
+    if (!op.isEmpty() && !IsSqlComparison(op)) {
+        result.outcome = SearchOutcome::InvalidArgument;
+        return result;
+    }
+
+    switch (field.type) {
+    case FieldType::Text:
+    case FieldType::LongText:
+        if (op.isEmpty())
+            result.condition = expression + QStringLiteral(" containing ") + SqlString(value);
+        else
+            result.condition = QStringLiteral("upper(%1) %2 '%3'").arg(expression, op, Doubled(value.toUpper()));
+        break;
+    case FieldType::SmallInt:
+    case FieldType::Integer: {
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        if (!ok) {
+            result.outcome = SearchOutcome::InvalidArgument;
+            return result;
+        }
+        result.condition = QStringLiteral("%1 %2 %3").arg(expression, op.isEmpty() ? QStringLiteral("=") : op,
+                                                          QString::number(number));
+        break;
+    }
+    case FieldType::Float: {
+        bool ok = false;
+        BrazilianLocale().toDouble(value, &ok);
+        // Only digits, signs and the decimal comma reach the statement.
+        static const QRegularExpression plainNumber(QStringLiteral("^[-+]?[0-9]*(,[0-9]*)?$"));
+        if (!ok || !plainNumber.match(value).hasMatch()) {
+            result.outcome = SearchOutcome::InvalidArgument;
+            return result;
+        }
+        result.condition = QStringLiteral("%1 %2 %3").arg(expression, op.isEmpty() ? QStringLiteral("=") : op,
+                                                          QString(value).replace(u',', u'.'));
+        break;
+    }
+    case FieldType::Date:
+    case FieldType::DateTime: {
+        QDate date = QDate::fromString(value, QStringLiteral("d/M/yyyy"));
+        if (!date.isValid()) {
+            result.outcome = SearchOutcome::InvalidArgument;
+            return result;
+        }
+        result.condition = QStringLiteral("%1 %2 '%3'").arg(expression, op.isEmpty() ? QStringLiteral("=") : op,
+                                                            date.toString(QStringLiteral("MM/dd/yyyy")));
+        break;
+    }
+    }
+    result.outcome = SearchOutcome::Condition;
+    return result;
+}
+
+QString AddColumnFilter(const QString& columnFilterText, const QString& condition)
+{
+    if (condition.isEmpty())
+        return columnFilterText;
+    static const QString separator = QStringLiteral(" and ");
+    // Whole conditions only: "ID = 1" is not already present in " and ID = 10".
+    if ((columnFilterText + separator).contains(separator + condition + separator))
+        return columnFilterText;
+    return columnFilterText + separator + condition;
+}
+
+QString ComposeQueryText(const QString& queryText, const QString& filterText, const QString& columnFilterText,
+                         const QString& orderByText)
+{
+    return queryText + filterText + columnFilterText + orderByText;
+}
+
+QString ColumnTitleEntry(const QString& fieldName, const QString& caption) { return fieldName + u':' + caption; }
+
+QString FieldNameOfTitle(const QString& entry)
+{
+    const int colon = entry.indexOf(u':');
+    return colon < 0 ? entry : entry.left(colon);
+}
+
+QString CaptionOfTitle(const QString& entry)
+{
+    const int colon = entry.indexOf(u':');
+    return colon < 0 ? QString() : entry.mid(colon + 1);
+}

@@ -1,0 +1,253 @@
+#include "forms/tbzdbgrid.h"
+
+#include "core/messageservice.h"
+#include "forms/tbzcolselectfrm.h"
+#include "forms/windowscolor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Titles with the sort arrow before the caption of the sorted column.
+class SortHeader : public QHeaderView {
+public:
+    explicit SortHeader(TbzDBGrid* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        const bool arrow = m_grid->AllowSort && m_grid->ShowSortIndicator
+                           && m_grid->sortState().arrowVisible(logicalIndex);
+        if (!arrow) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        const QString caption = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+        painter->save();
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        const int textHeight = fontMetrics().height();
+        const QRect textRect = rect.adjusted(2 + textHeight + 4, 0, -2, 0);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, caption);
+
+        const bool up = m_grid->sortState().lastSortType() == SortType::stAsc;
+        const int left = rect.left() + 2;
+        const int top = rect.center().y() - 2;
+        QPainterPath triangle;
+        if (up) {
+            triangle.moveTo(left, top + 5);
+            triangle.lineTo(left + 10, top + 5);
+            triangle.lineTo(left + 5, top);
+        } else {
+            triangle.moveTo(left, top);
+            triangle.lineTo(left + 10, top);
+            triangle.lineTo(left + 5, top + 5);
+        }
+        triangle.closeSubpath();
+        const QColor color = m_grid->SortArrowColor.isValid() ? m_grid->SortArrowColor
+                                                              : palette().color(QPalette::Highlight);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->fillPath(triangle, color);
+        painter->restore();
+    }
+
+private:
+    TbzDBGrid* m_grid;
+};
+
+// Memo cells show their text word-wrapped.
+class FieldDelegate : public QStyledItemDelegate {
+public:
+    explicit FieldDelegate(TbzDBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const FieldDef* field = m_grid->fieldAt(index.column());
+        if (field && field->type == FieldType::LongText)
+            option->features |= QStyleOptionViewItem::WrapText;
+        option->rect.adjust(2, 0, -2, 0);
+    }
+
+private:
+    TbzDBGrid* m_grid;
+};
+
+} // namespace
+
+TbzDBGrid::TbzDBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(nullptr, this))
+{
+    setHorizontalHeader(new SortHeader(this));
+    setItemDelegate(new FieldDelegate(this));
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
+    verticalHeader()->setMinimumSectionSize(DefaultRowHeight);
+    verticalHeader()->setFixedWidth(12);
+    horizontalHeader()->setDefaultSectionSize(64);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setWordWrap(false);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TbzDBGrid::titleClick);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TbzDBGrid::rememberWidths);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        applyWidths();
+        showCurrentRecord();
+    });
+
+    // The top-left corner cell opens the column chooser instead of selecting all.
+    if (auto* corner = findChild<QAbstractButton*>()) {
+        disconnect(corner, SIGNAL(clicked()), this, SLOT(selectAll()));
+        connect(corner, &QAbstractButton::clicked, this, [this] {
+            if (SelectColumns && dataSet() && dataSet()->isOpen() && horizontalHeader()->isVisible()
+                && verticalHeader()->isVisible())
+                selectColumns();
+        });
+    }
+}
+
+void TbzDBGrid::setDataSet(DataSet* dataSet)
+{
+    m_sort.reset();
+    m_model->setDataSet(dataSet);
+}
+
+int TbzDBGrid::columnOfField(const QString& fieldName) const
+{
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (m_model->fieldAt(column)->name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return column;
+    return -1;
+}
+
+void TbzDBGrid::setFieldTag(const QString& fieldName, int tag) { m_fieldTags.insert(fieldName.toUpper(), tag); }
+
+int TbzDBGrid::fieldTag(int column) const
+{
+    const FieldDef* field = fieldAt(column);
+    return field ? m_fieldTags.value(field->name.toUpper(), 0) : 0;
+}
+
+void TbzDBGrid::setZebrine(bool on, const QColor& evenRows)
+{
+    setAlternatingRowColors(on);
+    QPalette colors = palette();
+    colors.setColor(QPalette::AlternateBase, evenRows.isValid() ? evenRows : ColorFromWindowsValue(16775416));
+    setPalette(colors);
+}
+
+void TbzDBGrid::titleClick(int column)
+{
+    if (!dataSet() || !fieldAt(column) || fieldTag(column) == -1)
+        return;
+    m_sort.click(column);
+    horizontalHeader()->viewport()->update();
+    emit titleClicked(column);
+}
+
+QList<int> TbzDBGrid::columnWidths() const
+{
+    QList<int> widths;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        widths << (isColumnHidden(column) ? -1 : columnWidth(column));
+    return widths;
+}
+
+void TbzDBGrid::setColumnWidths(const QList<int>& widths)
+{
+    m_widths = widths;
+    m_hasWidths = true;
+    applyWidths();
+}
+
+void TbzDBGrid::rememberWidths()
+{
+    if (m_model->columnCount() > 0) {
+        m_widths = columnWidths();
+        m_hasWidths = true;
+    }
+}
+
+void TbzDBGrid::applyWidths()
+{
+    if (!m_hasWidths)
+        return;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int width = column < m_widths.size() ? m_widths.at(column) : 160;
+        setColumnHidden(column, width == -1);
+        if (width >= 0)
+            setColumnWidth(column, width);
+    }
+}
+
+void TbzDBGrid::selectColumns()
+{
+    emit beforeSelectColumns();
+    QList<TbzColSelectFrm::Row> rows;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        rows << TbzColSelectFrm::Row{m_model->fieldAt(column)->name, !isColumnHidden(column), true};
+    TbzColSelectFrm chooser(rows, this);
+    if (QScreen* screen = this->screen())
+        chooser.move(screen->geometry().center() - chooser.rect().center());
+    chooser.exec();
+    if (!chooser.escaped())
+        applyColumnChoice(chooser.checks());
+    emit afterSelectColumns();
+}
+
+bool TbzDBGrid::applyColumnChoice(const QList<bool>& checks)
+{
+    if (!checks.contains(true)) {
+        ShowWarning(QStringLiteral("Não se pode ocultar todas as colunas!"));
+        return false;
+    }
+    for (int column = 0; column < m_model->columnCount() && column < checks.size(); ++column) {
+        const bool wasHidden = isColumnHidden(column);
+        setColumnHidden(column, !checks.at(column));
+        if (wasHidden && checks.at(column) && columnWidth(column) <= 0)
+            setColumnWidth(column, 160);
+    }
+    return true;
+}
+
+void TbzDBGrid::showCurrentRecord()
+{
+    DataSet* data = dataSet();
+    if (!data || data->recNo() < 0 || data->recNo() >= m_model->rowCount())
+        return;
+    int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    while (column < m_model->columnCount() && isColumnHidden(column))
+        ++column;
+    if (column >= m_model->columnCount())
+        return;
+    const QModelIndex target = m_model->index(data->recNo(), column);
+    if (target != currentIndex())
+        setCurrentIndex(target);
+    scrollTo(target);
+}
+
+void TbzDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && dataSet() && dataSet()->state() == DataSet::State::Browse
+        && dataSet()->recNo() != current.row())
+        dataSet()->setRecNo(current.row());
+}

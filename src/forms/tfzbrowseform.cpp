@@ -1,0 +1,272 @@
+#include "forms/tfzbrowseform.h"
+
+#include "forms/searchtext.h"
+#include "forms/tbzdbgrid.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QWidget* Strip(QWidget* parent, const QString& name)
+{
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(name);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return strip;
+}
+
+bool HoldsControls(const QWidget* container)
+{
+    return !container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+} // namespace
+
+TfzBrowseForm::TfzBrowseForm(const QString& windowName, const QString& listCaption, const QString& detailCaption,
+                             QWidget* parent)
+    : TfzFormBar(windowName, parent)
+{
+    // Navigation strip: search box, its caption and the search column, navigator.
+    m_navigation = Strip(this, QStringLiteral("pnlNavegacao"));
+    m_navigation->setFixedHeight(22);
+    auto* navigation = static_cast<QHBoxLayout*>(m_navigation->layout());
+    m_search = new QLineEdit(m_navigation);
+    m_search->setObjectName(QStringLiteral("edtPesquisa"));
+    m_search->setFixedWidth(200);
+    m_search->setProperty("enterRunsAction", true);
+    navigation->addWidget(m_search);
+    navigation->addWidget(new QLabel(QStringLiteral(" <-- Pesquisar por   "), m_navigation));
+    m_searchLabel = new QLabel(m_navigation);
+    m_searchLabel->setObjectName(QStringLiteral("lblPesquisa"));
+    QFont bold = m_searchLabel->font();
+    bold.setBold(true);
+    m_searchLabel->setFont(bold);
+    m_searchLabel->setForegroundRole(QPalette::Highlight);
+    navigation->addWidget(m_searchLabel);
+    navigation->addStretch();
+    const QList<QPair<QString, QStyle::StandardPixmap>> moves{
+        {QStringLiteral("Primeiro"), QStyle::SP_MediaSkipBackward}, {QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward},
+        {QStringLiteral("Próximo"), QStyle::SP_MediaSeekForward},   {QStringLiteral("Último"), QStyle::SP_MediaSkipForward}};
+    for (int i = 0; i < moves.size(); ++i) {
+        auto* button = new QToolButton(m_navigation);
+        button->setIcon(style()->standardIcon(moves.at(i).second));
+        button->setToolTip(moves.at(i).first);
+        button->setAutoRaise(true);
+        navigation->addWidget(button);
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            if (!DataSet || !DataSet->isOpen() || DataSet->state() != ::DataSet::State::Browse)
+                return;
+            if (i == 3)
+                DataSet->fetchAll();
+            const int last = DataSet->rowCount() - 1;
+            const int target = i == 0 ? 0 : i == 1 ? DataSet->recNo() - 1 : i == 2 ? DataSet->recNo() + 1 : last;
+            DataSet->setRecNo(qBound(0, target, qMax(0, DataSet->rowCount() - 1)));
+            m_grid->showCurrentRecord();
+        });
+    }
+    bodyLayout()->addWidget(m_navigation);
+
+    // The two pages.
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pgcPrincipal"));
+    m_listPage = new QWidget(m_pages);
+    m_detailPage = new QWidget(m_pages);
+    m_pages->addTab(m_listPage, listCaption);
+    m_pages->addTab(m_detailPage, detailCaption);
+    bodyLayout()->addWidget(m_pages, 1);
+
+    auto* list = new QVBoxLayout(m_listPage);
+    list->setContentsMargins(0, 0, 0, 0);
+    m_columnFilterStrip = Strip(m_listPage, QStringLiteral("pnlFiltroColunas"));
+    list->addWidget(m_columnFilterStrip);
+    auto* splitter = new QSplitter(Qt::Vertical, m_listPage);
+    m_grid = new TbzDBGrid(splitter);
+    m_grid->setObjectName(QStringLiteral("DBGrid"));
+    m_grid->setZebrine(true);
+    m_grid->SelectColumns = true;
+    m_grid->AllowSort = true;
+    m_filterTabs = new QTabWidget(splitter);
+    m_filterPanel = new QWidget(m_filterTabs);
+    m_filterPanel->setObjectName(QStringLiteral("tabFiltros"));
+    m_filterTabs->addTab(m_filterPanel, QStringLiteral("Filtros"));
+    splitter->addWidget(m_grid);
+    splitter->addWidget(m_filterTabs);
+    splitter->setStretchFactor(0, 1);
+    list->addWidget(splitter, 1);
+    m_actionsStrip = Strip(m_listPage, QStringLiteral("pnlAcoes"));
+    list->addWidget(m_actionsStrip);
+
+    m_detailLayout = new QVBoxLayout(m_detailPage);
+    m_upperStrip = Strip(m_detailPage, QStringLiteral("pnlSuperior"));
+    m_detailLayout->addWidget(m_upperStrip);
+
+    m_bottomBar = new QToolBar(this);
+    m_bottomBar->setObjectName(QStringLiteral("ToolBarInferior"));
+    bodyLayout()->addWidget(m_bottomBar);
+
+    connect(m_search, &QLineEdit::editingFinished, this, &TfzBrowseForm::RunSearch);
+    connect(m_grid, &TbzDBGrid::titleClicked, this, &TfzBrowseForm::GridTitleClick);
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        ChooseSearchColumn(index.column());
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (current.isValid() && current.column() != previous.column())
+                    ChooseSearchColumn(current.column());
+                if (current.row() != previous.row())
+                    CurrentRecordChanged();
+            });
+    connect(m_grid, &TbzDBGrid::afterSelectColumns, this, &TfzForm::SaveColumnWidths);
+}
+
+void TfzBrowseForm::connectDataSet(::DataSet* dataSet)
+{
+    DataSet = dataSet;
+    m_grid->setDataSet(dataSet);
+}
+
+void TfzBrowseForm::hideEmptyParts()
+{
+    m_columnFilterStrip->setVisible(HoldsControls(m_columnFilterStrip));
+    m_filterTabs->setVisible(HoldsControls(m_filterPanel));
+    m_actionsStrip->setVisible(HoldsControls(m_actionsStrip));
+    m_upperStrip->setVisible(HoldsControls(m_upperStrip));
+    m_bottomBar->setVisible(!m_bottomBar->actions().isEmpty());
+    int detailControls = 0;
+    for (QWidget* child : m_detailPage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        detailControls += child == m_upperStrip && !HoldsControls(m_upperStrip) ? 0 : 1;
+    m_pages->setTabVisible(1, detailControls > 1);
+}
+
+void TfzBrowseForm::FormShow()
+{
+    hideEmptyParts();
+    TfzFormBar::FormShow();
+}
+
+void TfzBrowseForm::OpenEmptyQuery()
+{
+    const QString text = QueryText + FilterText + EmptyQueryText;
+    if (!DataSet || text.trimmed().isEmpty())
+        return;
+    DataSet->close();
+    DataSet->setSql(text);
+    DataSet->open();
+}
+
+void TfzBrowseForm::RefreshQuery()
+{
+    if (!DataSet)
+        return;
+    const bool wasEmpty = !DataSet->isOpen() || DataSet->isEmpty();
+    if (OrderByText.isEmpty())
+        OrderByText = OrderText;
+    DataSet->close();
+    DataSet->setSql(ComposeQueryText(QueryText, FilterText, ColumnFilterText, OrderByText));
+    OrderByText.clear();
+    DataSet->open();
+
+    ColumnsTitles.clear();
+    QHeaderView* header = m_grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        ColumnsTitles << ColumnTitleEntry(m_grid->fieldAt(column)->name,
+                                          m_grid->model()->headerData(column, Qt::Horizontal).toString());
+    }
+    if (wasEmpty && !ColumnsTitles.isEmpty()) {
+        const int column = header->logicalIndex(0);
+        prvFieldName = m_grid->fieldAt(column)->name;
+        prvFieldWidth = m_grid->columnWidth(column);
+        prvFieldIndex = 0;
+        prvOrigin = m_grid->fieldAt(column)->origin;
+        m_searchLabel->setText(CaptionOfTitle(ColumnsTitles.first()));
+    }
+    CurrentRecordChanged();
+}
+
+void TfzBrowseForm::ChooseSearchColumn(int column, bool focusSearch)
+{
+    const FieldDef* field = m_grid->fieldAt(column);
+    if (!field || m_grid->fieldTag(column) == -1 || field->type == FieldType::LongText)
+        return;
+    prvFieldIndex = m_grid->horizontalHeader()->visualIndex(column);
+    prvFieldName = field->name;
+    prvFieldWidth = m_grid->columnWidth(column);
+    prvOrigin = field->origin;
+    m_searchLabel->setText(CaptionOfTitle(ColumnsTitles.value(prvFieldIndex)));
+    m_search->clear();
+    if (focusSearch)
+        m_search->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfzBrowseForm::CheckSearchText()
+{
+    if (!DataSet)
+        return true;
+    if (prvFieldIndex >= 0 && prvFieldIndex < ColumnsTitles.size())
+        prvFieldName = FieldNameOfTitle(ColumnsTitles.at(prvFieldIndex));
+    const int column = m_grid->columnOfField(prvFieldName);
+    const FieldDef* field = m_grid->fieldAt(column);
+    if (!field)
+        return true;
+
+    const QString text = m_search->text().trimmed();
+    m_search->setText(text);
+    const int tag = m_grid->fieldTag(column) != 0 ? m_grid->fieldTag(column) : SearchTagOf(*field);
+    SearchField search = SearchFieldOf(*field, tag);
+    search.origin = prvOrigin;
+    const SearchCondition result = BuildSearchCondition(text, search, m_searchLabel->text());
+    switch (result.outcome) {
+    case SearchOutcome::Calculated:
+        return false;
+    case SearchOutcome::TooShort:
+    case SearchOutcome::InvalidArgument:
+        ShowWarning(result.message());
+        m_search->setFocus(Qt::OtherFocusReason);
+        return false;
+    case SearchOutcome::Condition:
+        ColumnFilterText = AddColumnFilter(ColumnFilterText, result.condition);
+        break;
+    case SearchOutcome::NoCondition:
+        break;
+    }
+    m_searchLabel->setText(CaptionOfTitle(ColumnsTitles.value(prvFieldIndex)));
+    return true;
+}
+
+void TfzBrowseForm::RunSearch()
+{
+    if (!m_search->text().trimmed().isEmpty() && CheckSearchText())
+        RefreshQuery();
+}
+
+void TfzBrowseForm::ClearSearch()
+{
+    m_search->clear();
+    m_searchLabel->clear();
+    ColumnFilterText.clear();
+    RefreshQuery();
+}
+
+void TfzBrowseForm::GridTitleClick(int column)
+{
+    if (!DataSet || !DataSet->isOpen() || DataSet->isEmpty() || m_grid->fieldTag(column) == -1)
+        return;
+    ChooseSearchColumn(column, true);
+    if (!m_grid->AllowSort)
+        return;
+    if (m_grid->sortState().lastSortType() == SortType::stDesc)
+        m_grid->sortState().setDirection(" desc ", 2);
+    else
+        m_grid->sortState().setDirection("", 1);
+    OrderText = QStringLiteral(" order by ") + m_grid->fieldAt(column)->name + QString::fromLatin1(m_grid->sortState().direction());
+    RefreshQuery();
+}
