@@ -3,12 +3,13 @@
 # runs every test and stops the server.
 set -euo pipefail
 cd "$(dirname "$0")"
+ROOT="$(pwd)"
 scripts/install-deps.sh
 scripts/build.sh
 
 export QUELVO_FB_PORT="${QUELVO_FB_PORT:-3051}"
-scripts/firebird-server.sh start
-trap 'scripts/firebird-server.sh stop' EXIT
+"$ROOT/scripts/firebird-server.sh" start
+trap '"$ROOT/scripts/firebird-server.sh" stop' EXIT
 
 cd build
 ctest --output-on-failure --timeout 900
