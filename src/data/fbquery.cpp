@@ -7,6 +7,7 @@
 #include "data/win1252.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -104,7 +105,7 @@ void FbQuery::release()
 }
 
 namespace {
-quint64 preparedStatements = 0;
+std::atomic<quint64> preparedStatements{0};
 }
 
 quint64 FbQuery::PreparedCount() { return preparedStatements; }

@@ -1,0 +1,45 @@
+#pragma once
+// Writing AGENDA rows for the editors and the desk. A new row gets its key and,
+// for a fit-in, its free minute in the same update transaction as its plain
+// insert, so two workstations booking at once can never overwrite each other:
+// a key collision is retried with the next key, and a slot another workstation
+// has just booked is refused with a message.
+#include <QDateTime>
+#include <QString>
+#include <stdexcept>
+
+class TfDAC;
+
+struct AppointmentRecord {
+    int idAgenda = 0;            // 0 for a new row
+    QDateTime inicio;
+    QDateTime fim;
+    QString motivo;
+    QString situacao = QStringLiteral("Pendente");
+    QString anotacao;
+    double vrConsulta = 0;
+    int idProfissional = 0;
+    int idPaciente = 0;
+    int idConvenio = 0;
+
+    bool isFitIn() const { return motivo.startsWith(QLatin1String("Encaixe")); }
+};
+
+class SlotTakenError : public std::runtime_error {
+public:
+    SlotTakenError();
+};
+
+// CONTEXTO as every window writes it: MOTIVO "/" SITUACAO.
+QString Contexto(const QString& motivo, const QString& situacao);
+
+// The fee a group proposes: the professional's standard fee only for a private
+// ("1") "Consulta" or "Encaixe-Consulta", otherwise 0.
+double ProposedFee(const QString& motivo, const QString& idConvenio, double standardFee);
+
+// Saves the row and commits; returns its key. A new fit-in is moved to the first
+// free minute after its start (start and end both). Throws SlotTakenError when the
+// slot was booked meanwhile, FbError for other refusals; nothing is left half-written.
+int SaveAppointment(TfDAC& module, AppointmentRecord& record);
+
+void DeleteAppointment(TfDAC& module, int idAgenda);

@@ -1,0 +1,178 @@
+// Writing appointments: keys, fit-in minutes, fees, CONTEXTO, and several
+// workstations booking at once through the loopback server.
+#include "agenda/appointmentstore.h"
+#include "data/fberror.h"
+#include "data/tfdac.h"
+#include "recordingmessages.h"
+#include "tempdatabase.h"
+#include "testregistry.h"
+
+#include <QTest>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QDateTime Eight(QDate(2024, 3, 25), QTime(8, 0));
+
+void SeedPeople(TfDAC& module)
+{
+    for (const char* sql : {"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Dra. Inês', 1)",
+                            "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'João D''Ávila', 1)",
+                            "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (2, 'Maria', 1)"})
+        module.ComandoExecute(sql, "Update");
+    module.CommitUpdateTransaction();
+}
+
+AppointmentRecord Booking(const QString& motivo, const QDateTime& start, int patient = 1)
+{
+    AppointmentRecord r;
+    r.motivo = motivo;
+    r.inicio = start;
+    r.fim = start.addSecs(15 * 60);
+    r.idProfissional = 1;
+    r.idPaciente = patient;
+    r.idConvenio = 1;
+    r.vrConsulta = 150;
+    return r;
+}
+
+// Runs each job on its own thread, all released at the same moment.
+template <typename Job>
+void AtOnce(int count, Job job)
+{
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready < count)
+                std::this_thread::yield();
+            job(i);
+        });
+    for (auto& t : threads)
+        t.join();
+}
+
+} // namespace
+
+class BookingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fees_data()
+    {
+        QTest::addColumn<QString>("motivo");
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<double>("fee");
+        QTest::newRow("private consultation") << "Consulta" << "1" << 150.0;
+        QTest::newRow("private fit-in consultation") << "Encaixe-Consulta" << " 1 " << 150.0;
+        QTest::newRow("return") << "Retorno" << "1" << 0.0;
+        QTest::newRow("fit-in return") << "Encaixe-Retorno" << "1" << 0.0;
+        QTest::newRow("insured") << "Consulta" << "2" << 0.0;
+    }
+    void fees()
+    {
+        QFETCH(QString, motivo);
+        QFETCH(QString, plan);
+        QFETCH(double, fee);
+        QCOMPARE(ProposedFee(motivo, plan, 150.0), fee);
+    }
+
+    void bookingFitInsAndStates()
+    {
+        TempDatabase db;
+        TfDAC module;
+        SeedPeople(module);
+        AppointmentRecord main = Booking("Consulta", Eight);
+        QCOMPARE(SaveAppointment(module, main), 1);   // first key of an empty table
+
+        AppointmentRecord fit1 = Booking("Encaixe-Consulta", Eight, 2);
+        AppointmentRecord fit2 = Booking("Encaixe-Retorno", Eight, 2);
+        SaveAppointment(module, fit1);
+        SaveAppointment(module, fit2);
+        QCOMPARE(fit1.inicio.time(), QTime(8, 1));
+        QCOMPARE(fit1.fim, fit1.inicio);
+        QCOMPARE(fit2.inicio.time(), QTime(8, 2));
+
+        main.situacao = "Sala de Espera";
+        main.anotacao = "Dor de cabeça; \"urgente\" – trazer exames";
+        SaveAppointment(module, main);
+        QCOMPARE(module.GetTableValue("AGENDA", "ID_AGENDA", "1", "CONTEXTO;SITUACAO;ANOTACAO;HH_INICIAL", "Default"),
+                 QString("Consulta/Sala de Espera;Sala de Espera;Dor de cabeça; \"urgente\" – trazer exames;"
+                         "25/03/2024 08:00:00"));
+
+        AppointmentRecord again = Booking("Consulta", Eight, 2);
+        QVERIFY_THROWS_EXCEPTION(SlotTakenError, SaveAppointment(module, again));
+        QVERIFY(!module.ADUpdateTransaction.isActive());
+
+        DeleteAppointment(module, main.idAgenda);
+        QCOMPARE(module.ComandoSelectInt("select count(*) from AGENDA", "Default"), 2);   // fit-ins stay
+    }
+
+    void severalWorkstationsBookAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("same slot") << "same";
+        QTest::newRow("different slots") << "different";
+        QTest::newRow("fit-ins on one slot") << "fitins";
+    }
+    void severalWorkstationsBookAtOnce()
+    {
+        QFETCH(QString, kind);
+        TempDatabase db;
+        {
+            TfDAC seed;
+            SeedPeople(seed);
+            AppointmentRecord main = Booking("Consulta", Eight);
+            if (kind == "fitins")
+                SaveAppointment(seed, main);
+        }
+        db.useServer(TempDatabase::ServerPort());
+        constexpr int Stations = 4;
+        constexpr int Each = 5;
+        std::vector<std::unique_ptr<TfDAC>> stations;
+        for (int i = 0; i < Stations; ++i)
+            stations.push_back(std::make_unique<TfDAC>());
+
+        std::atomic<int> saved{0}, refused{0}, failed{0};
+        AtOnce(Stations, [&](int station) {
+            for (int n = 0; n < Each; ++n) {
+                QDateTime start = Eight;
+                QString motivo = "Consulta";
+                if (kind == "different")
+                    start = Eight.addSecs(60 * 15 * (station * Each + n));
+                else if (kind == "fitins")
+                    motivo = "Encaixe-Consulta";
+                AppointmentRecord r = Booking(motivo, start);
+                try {
+                    SaveAppointment(*stations[station], r);
+                    ++saved;
+                } catch (const SlotTakenError&) {
+                    ++refused;
+                } catch (...) {
+                    ++failed;
+                }
+            }
+        });
+        QCOMPARE(failed.load(), 0);
+        TfDAC check;
+        const int rows = check.ComandoSelectInt("select count(*) from AGENDA", "Default");
+        const int distinctKeys = check.ComandoSelectInt("select count(distinct ID_AGENDA) from AGENDA", "Default");
+        const int distinctStarts = check.ComandoSelectInt("select count(distinct HH_INICIAL) from AGENDA", "Default");
+        QCOMPARE(distinctKeys, rows);
+        QCOMPARE(distinctStarts, rows);
+        if (kind == "same") {
+            QCOMPARE(saved.load(), 1);
+            QCOMPARE(refused.load(), Stations * Each - 1);
+            QCOMPARE(QString(SlotTakenError().what()).left(13), QString("Este horário "));
+        } else {
+            QCOMPARE(saved.load(), Stations * Each);
+            QCOMPARE(rows, Stations * Each + (kind == "fitins" ? 1 : 0));
+        }
+    }
+};
+
+QUELVO_TEST(BookingTest)
+#include "booking_test.moc"
