@@ -1,6 +1,7 @@
 // Start-up to ready on an existing embedded database: folders and settings
 // files, the connection manager, the application data module and the schema check.
 #include "app/startup.h"
+#include "core/inifile.h"
 #include "core/startupfolders.h"
 #include "data/schema.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 void StartupToReady(benchmark::State& state)
 {
+    const bool server = state.range(0) == 1;
     QTemporaryDir root;
     const QString base = root.filePath("base");
     const QString exe = root.filePath("bin");
@@ -29,6 +31,22 @@ void StartupToReady(benchmark::State& state)
         DataModules modules;
         CheckSchema();
     }
+    if (server) {
+        // The same file through the loopback server (QUELVO_FB_PORT, default 3051).
+        const QString ini = exe + "/anydac.ini";
+        const QByteArray port = qgetenv("QUELVO_FB_PORT");
+        IniWriteString(ini, "Firebird", "ServerType", "server");
+        IniWriteString(ini, "Firebird", "Port", port.isEmpty() ? "3051" : QString::fromLatin1(port));
+        IniWriteString(ini, "QUELVO", "Server", "localhost");
+        IniWriteString(ini, "QUELVO", "Database", base + "/Database/QUELVO.FDB");
+        try {
+            DataModules probe;
+        } catch (const std::exception&) {
+            state.SkipWithError("servidor Firebird indisponível");
+            return;
+        }
+    }
+    state.SetLabel(server ? "server" : "embedded");
 
     for (auto _ : state) {
         PrepareFolders(base, exe);
@@ -36,7 +54,7 @@ void StartupToReady(benchmark::State& state)
         CheckSchema();
     }
 }
-BENCHMARK(StartupToReady)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(StartupToReady)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
