@@ -32,34 +32,22 @@ FbDatabase::~FbDatabase()
     }
 }
 
-void FbDatabase::attach(const FbConnectParams& params)
-{
-    detach();
-    m_attachment = FbClient::guarded([&](ThrowStatusWrapper* status) {
-        IXpbBuilder* dpb = BuildDpb(status, params, false);
-        IAttachment* attachment = nullptr;
-        try {
-            attachment = FbClient::provider()->attachDatabase(
-                status, params.database.toLocal8Bit().constData(), dpb->getBufferLength(status), dpb->getBuffer(status));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
-        return attachment;
-    });
-    m_dialect = params.dialect;
-}
+void FbDatabase::attach(const FbConnectParams& params) { open(params, false); }
 
-void FbDatabase::create(const FbConnectParams& params)
+void FbDatabase::create(const FbConnectParams& params) { open(params, true); }
+
+void FbDatabase::open(const FbConnectParams& params, bool creating)
 {
     detach();
     m_attachment = FbClient::guarded([&](ThrowStatusWrapper* status) {
-        IXpbBuilder* dpb = BuildDpb(status, params, true);
+        IXpbBuilder* dpb = BuildDpb(status, params, creating);
+        const QByteArray target = params.database.toLocal8Bit();
         IAttachment* attachment = nullptr;
         try {
-            attachment = FbClient::provider()->createDatabase(
-                status, params.database.toLocal8Bit().constData(), dpb->getBufferLength(status), dpb->getBuffer(status));
+            const unsigned length = dpb->getBufferLength(status);
+            const unsigned char* buffer = dpb->getBuffer(status);
+            attachment = creating ? FbClient::provider()->createDatabase(status, target.constData(), length, buffer)
+                                  : FbClient::provider()->attachDatabase(status, target.constData(), length, buffer);
         } catch (...) {
             dpb->dispose();
             throw;

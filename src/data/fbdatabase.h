@@ -29,6 +29,8 @@ public:
     int dialect() const { return m_dialect; }
 
 private:
+    void open(const FbConnectParams& params, bool creating);
+
     Firebird::IAttachment* m_attachment = nullptr;
     int m_dialect = 3;
 };

@@ -70,6 +70,31 @@ bool IsNull(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
+// The message type a bound value travels in; texts and anything else go as VARCHAR.
+struct ParamType {
+    unsigned type;
+    unsigned length;
+};
+
+ParamType ParamTypeOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short: return {SQL_INT64, sizeof(ISC_INT64)};
+    case QMetaType::Bool: return {SQL_BOOLEAN, 1};
+    case QMetaType::Double:
+    case QMetaType::Float: return {SQL_DOUBLE, sizeof(double)};
+    case QMetaType::QDate: return {SQL_TYPE_DATE, sizeof(ISC_DATE)};
+    case QMetaType::QDateTime: return {SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP)};
+    case QMetaType::QTime: return {SQL_TYPE_TIME, sizeof(ISC_TIME)};
+    default: return {SQL_VARYING, 0};
+    }
+}
+
 } // namespace
 
 FbQuery::FbQuery(FbTransaction& transaction) : m_transaction(transaction) {}
@@ -184,46 +209,16 @@ void FbQuery::buildInputMessage()
             if (IsNull(value) || declaredType == SQL_BLOB) {
                 builder->setType(status, i, declaredType | 1u);
             } else {
-                switch (value.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Long:
-                case QMetaType::Short:
-                    builder->setType(status, i, SQL_INT64 | 1u);
+                const ParamType typed = ParamTypeOf(value);
+                if (typed.type != SQL_VARYING) {
+                    builder->setType(status, i, typed.type | 1u);
                     builder->setScale(status, i, 0);
-                    builder->setLength(status, i, sizeof(ISC_INT64));
-                    break;
-                case QMetaType::Bool:
-                    builder->setType(status, i, SQL_BOOLEAN | 1u);
-                    builder->setLength(status, i, 1);
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    builder->setType(status, i, SQL_DOUBLE | 1u);
-                    builder->setScale(status, i, 0);
-                    builder->setLength(status, i, sizeof(double));
-                    break;
-                case QMetaType::QDate:
-                    builder->setType(status, i, SQL_TYPE_DATE | 1u);
-                    builder->setLength(status, i, sizeof(ISC_DATE));
-                    break;
-                case QMetaType::QDateTime:
-                    builder->setType(status, i, SQL_TIMESTAMP | 1u);
-                    builder->setLength(status, i, sizeof(ISC_TIMESTAMP));
-                    break;
-                case QMetaType::QTime:
-                    builder->setType(status, i, SQL_TYPE_TIME | 1u);
-                    builder->setLength(status, i, sizeof(ISC_TIME));
-                    break;
-                default:
-                    text = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                  : ToWin1252(value.toString());
+                    builder->setLength(status, i, typed.length);
+                } else {
+                    text = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : ToWin1252(value.toString());
                     builder->setType(status, i, SQL_VARYING | 1u);
                     builder->setCharSet(status, i, Win1252CharsetId);
                     builder->setLength(status, i, unsigned(qMax<qsizetype>(text.size(), 1)));
-                    break;
                 }
             }
             encodedTexts << text;

@@ -36,6 +36,8 @@ public:
 
     void prepare(const QString& sql);     // throws FbError / TextEncodingError
     const QString& sql() const { return m_sql; }
+    // Keeps a text without preparing it (a multi-statement command text).
+    void setSql(const QString& sql) { release(); m_sql = sql; }
     bool isPrepared() const { return m_statement != nullptr; }
     bool returnsRows() const;
 

@@ -199,6 +199,18 @@ private slots:
         QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "100", "DESCRICAO", "Default"), QString("a;b"));
         QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "101", "DESCRICAO", "Default"), QString("it's"));
         QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "102", "DESCRICAO", "Default"), QString("c"));
+
+        // A command text of several statements runs line group by line group.
+        auto command = module.InstanciaCommand("Update", true);
+        command->setSql("update EXAME set DESCRICAO = 'x'\n where ID_EXAME = 100;\n\n"
+                        "update EXAME set DESCRICAO = 'y' where ID_EXAME = 101;\n"
+                        "delete from EXAME where ID_EXAME = 102");
+        module.ComandoExecute(*command);
+        module.CommitUpdateTransaction();
+        QCOMPARE(module.ComandoSelectExt("select list(DESCRICAO, ',') from (select DESCRICAO from EXAME where "
+                                         "ID_EXAME >= 100 order by ID_EXAME)",
+                                         "Default"),
+                 QString("x,y"));
     }
 
     void appointmentLookups()
