@@ -357,6 +357,7 @@ void DataSet::deleteRecord()
     command.execute();
 
     const int removed = m_current;
+    emit rowAboutToBeRemoved(removed);
     m_rows.removeAt(removed);
     if (m_current >= rowCount())
         m_current = rowCount() - 1;

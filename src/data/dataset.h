@@ -71,6 +71,7 @@ public:
 signals:
     void rowsAppended(int first, int last);
     void rowChanged(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void reset();
     void stateChanged();

@@ -19,6 +19,7 @@ void DataSetModel::setDataSet(DataSet* dataSet)
         connect(m_dataSet, &DataSet::reset, this, &DataSetModel::resetFromDataSet);
         connect(m_dataSet, &DataSet::rowsAppended, this, &DataSetModel::onRowsAppended);
         connect(m_dataSet, &DataSet::rowChanged, this, &DataSetModel::onRowChanged);
+        connect(m_dataSet, &DataSet::rowAboutToBeRemoved, this, &DataSetModel::onRowAboutToBeRemoved);
         connect(m_dataSet, &DataSet::rowRemoved, this, &DataSetModel::onRowRemoved);
         connect(m_dataSet, &DataSet::stateChanged, this, [this] {
             if (m_dataSet && !m_dataSet->isOpen() && (m_rows > 0 || !m_fields.isEmpty()))
@@ -67,11 +68,23 @@ void DataSetModel::onRowChanged(int row)
         emit dataChanged(index(row, 0), index(row, int(m_fields.size()) - 1));
 }
 
+void DataSetModel::onRowAboutToBeRemoved(int row)
+{
+    if (row >= 0 && row < m_rows) {
+        beginRemoveRows(QModelIndex(), row, row);
+        m_removing = true;
+    }
+}
+
 void DataSetModel::onRowRemoved(int)
 {
-    // The data set reports a removal after the fact, when the neighbouring
-    // rows have already moved up: announced as a reset.
-    resetFromDataSet();
+    if (!m_removing) {
+        resetFromDataSet();
+        return;
+    }
+    --m_rows;
+    m_removing = false;
+    endRemoveRows();
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }

@@ -33,10 +33,12 @@ private:
     void resetFromDataSet();
     void onRowsAppended(int first, int last);
     void onRowChanged(int row);
+    void onRowAboutToBeRemoved(int row);
     void onRowRemoved(int row);
 
     QPointer<DataSet> m_dataSet;
     QList<FieldDef> m_fields;
     int m_rows = 0;
+    bool m_removing = false;
     bool m_inserting = false;   // a change is being announced
 };
