@@ -1,0 +1,13 @@
+#pragma once
+// Base names (full path, no extension) of the document files in the work folder.
+#include <QString>
+
+// A text made fit for a file name: path separators and the characters other
+// systems refuse (\ / : * ? " < > |) become "-", so "01/03/2024" gives "01-03-2024".
+QString FileNamePart(const QString& text);
+
+// WorkFolder + prefix + FileNamePart(key): DocumentBaseName("Receita_", "12").
+QString DocumentBaseName(const QString& prefix, const QString& key);
+
+// The caller's base name, or the default when it is empty or blank.
+QString BaseNameOrDefault(const QString& given, const QString& defaultName);
