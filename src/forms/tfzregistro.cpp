@@ -441,6 +441,7 @@ void TfzRegistro::StandardSave(QWidget* keyEdit, const QString& keyField, const 
         wrong->setFocus(Qt::OtherFocusReason);
         return;
     }
+    StoreMaskedTexts();
     if (CurrentOperation == u"I") {
         try {
             DataSet->setFieldValue(keyField, DatabaseObject->GetMaxInteger(
@@ -457,6 +458,32 @@ void TfzRegistro::StandardSave(QWidget* keyEdit, const QString& keyField, const 
         keyEdit->setProperty("keyEdit", true);
     if (m_repeatOn && !editing())
         StandardInclude(keyEdit, nullptr);
+}
+
+void ApplyEditMask(QLineEdit* edit, const QString& kind)
+{
+    const QString mask = MaskFor(kind);
+    edit->setInputMask(QtInputMaskFor(mask));
+    edit->setProperty("maskStoresLiterals", MaskStoresLiterals(mask));
+}
+
+void TfzRegistro::StoreMaskedTexts()
+{
+    // A mask whose literals are not kept stores only the typed characters
+    // ("12345678000190", not "12.345.678/0001-90"), as the column expects.
+    for (const QPointer<QWidget>& control : m_binder.controls()) {
+        auto* edit = qobject_cast<QLineEdit*>(control.data());
+        if (!edit || edit->inputMask().isEmpty() || !edit->property("maskStoresLiterals").isValid()
+            || edit->property("maskStoresLiterals").toBool() || !DataSet->definition().field(BoundFieldName(edit)))
+            continue;
+        if (DataSet->definition().field(BoundFieldName(edit))->readOnly)
+            continue;
+        QString typed;
+        for (QChar c : EditText(edit))
+            if (c.isLetterOrNumber())
+                typed += c;
+        DataSet->setFieldValue(BoundFieldName(edit), typed.isEmpty() ? QVariant() : QVariant(typed));
+    }
 }
 
 void TfzRegistro::StandardActivate(const QString& baseCondition, const QString& baseOrder)

@@ -11,6 +11,12 @@ class QMenu;
 class TfxDAC;
 class FbTransaction;
 
+class QLineEdit;
+
+// Sets the edit mask of a kind ("CNPJ", "CEP", "FONE"…) on an edit; when the
+// mask keeps no literals, a register stores only the typed characters.
+void ApplyEditMask(QLineEdit* edit, const QString& kind);
+
 class TfzRegistro : public TfzBrowseForm {
     Q_OBJECT
 public:
@@ -72,6 +78,7 @@ protected:
     void CurrentRecordChanged() override;
 
 private:
+    void StoreMaskedTexts();
     void writeRow(const std::function<void()>& change);
     void applyCommandVisibility(bool browse);
 

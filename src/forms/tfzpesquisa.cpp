@@ -1,0 +1,177 @@
+#include "forms/tfzpesquisa.h"
+
+#include "core/messageservice.h"
+#include "data/tfdac.h"
+#include "forms/tbzdbgrid.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+struct CommandText {
+    const char* hint;
+    const char* caption;
+    Qt::Key key;
+    int image;
+    const char* name;
+};
+
+const CommandText Commands[] = {
+    {"Atualizar (F7)", "Atualizar", Qt::Key_F7, 9, "btnRefresh"},
+    {"Relatório (F9)", "Relatório", Qt::Key_F9, 10, "btnReport"},
+    {"Planilha (F10)", "Planilha", Qt::Key_F10, 11, "btnSheet"},
+};
+
+} // namespace
+
+TfzPesquisa::TfzPesquisa(const QString& windowName, const QString& caption, ::DataSet TfDAC::*query,
+                         const QString& keyColumn, QWidget* parent)
+    : TfzBrowseForm(windowName, QStringLiteral("Lista"), QStringLiteral("Detalhe"), parent),
+      m_keyColumn(keyColumn),
+      m_baseCondition(QStringLiteral(" where %1 is not null ").arg(keyColumn)),
+      m_baseOrder(QStringLiteral(" order by %1 ").arg(keyColumn))
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle(caption);
+    searchColumnLabel()->clear();
+
+    m_menu = new QMenu(QStringLiteral("Opções"), this);
+    QToolBar* bar = toolBar();
+    QAction* close = closeAction();
+    bar->removeAction(close);
+    using Handler = void (TfzPesquisa::*)();
+    const Handler handlers[] = {&TfzPesquisa::btnRefreshClick, &TfzPesquisa::btnReportClick,
+                                &TfzPesquisa::btnSheetClick};
+    for (int i = 0; i < CommandCount; ++i) {
+        const CommandText& text = Commands[i];
+        if (i == Report)
+            m_reportSpacer = bar->addSeparator();
+        auto* action = new QAction(TfzFormBar::ToolImage(text.image), QString::fromUtf8(text.caption), this);
+        action->setObjectName(QString::fromLatin1(text.name));
+        action->setToolTip(QString::fromUtf8(text.hint));
+        action->setShortcut(QKeySequence(text.key));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, handlers[i]);
+        bar->addAction(action);
+        m_menu->addAction(action);
+        addAction(action);
+        m_commands[i] = action;
+    }
+    bar->addSeparator();
+    bar->addAction(close);
+    close->setToolTip(QStringLiteral("Sair (ESC)"));
+    auto* menuClose = m_menu->addAction(QStringLiteral("Sair"), this, &TfzFormBar::btnCloseClick);
+    menuClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    menuClose->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(menuClose);
+
+    setCommandTag(Report, -9);
+    setCommandTag(Sheet, -9);
+    pages()->setCurrentIndex(0);
+    grid()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(grid(), &QAbstractItemView::doubleClicked, this, [this] { this->close(); });
+
+    // Each search window has its own data module, and so its own connection.
+    m_module = std::make_unique<TfDAC>();
+    connectDataSet(&(m_module.get()->*query));
+}
+
+TfzPesquisa::~TfzPesquisa()
+{
+    // The grid lets go of the query before the module that owns it goes.
+    connectDataSet(nullptr);
+}
+
+QString TfzPesquisa::ChosenKey() const
+{
+    if (!DataSet || !DataSet->isOpen() || DataSet->isEmpty() || DataSet->recNo() < 0)
+        return QString();
+    return DataSet->fieldValue(m_keyColumn).toString();
+}
+
+void TfzPesquisa::setCommandTag(Command which, int tag)
+{
+    m_commandTags[which] = tag;
+    applyCommandTags();
+}
+
+void TfzPesquisa::applyCommandTags()
+{
+    for (int i = 0; i < CommandCount; ++i) {
+        m_commands[i]->setVisible(m_commandTags[i] != -9);
+        m_commands[i]->setEnabled(m_commandTags[i] != -1);
+    }
+    m_reportSpacer->setVisible(m_commands[Report]->isVisible() || m_commands[Sheet]->isVisible());
+}
+
+bool TfzPesquisa::runnable(Command which) const
+{
+    return m_commands[which]->isEnabled() && m_commands[which]->isVisible();
+}
+
+void TfzPesquisa::btnRefreshClick()
+{
+    if (!runnable(Refresh))
+        return;
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    ClearSearch();
+}
+
+void TfzPesquisa::btnReportClick()
+{
+    if (runnable(Report))
+        ShowMessage(QStringLiteral("Não há relatório previsto para a rotina!"));
+}
+
+void TfzPesquisa::btnSheetClick()
+{
+    if (runnable(Sheet))
+        ShowMessage(QStringLiteral("Não há planilha prevista para a rotina!"));
+}
+
+void TfzPesquisa::FormShow()
+{
+    TfzBrowseForm::FormShow();
+    applyCommandTags();
+    NoActivate = false;
+    m_menu->setTitle(windowTitle());
+}
+
+void TfzPesquisa::FormActivate()
+{
+    if (NoActivate) {
+        TfzBrowseForm::FormActivate();
+        return;
+    }
+    if (QueryText.isEmpty() && DataSet)
+        QueryText = m_module->GetSelectText(DataSet->name()) + QStringLiteral("\r\n") + m_baseCondition;
+    FilterText.clear();
+    OrderText = m_baseOrder;
+    TfzBrowseForm::FormActivate();
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    ClearSearch();
+}
+
+void TfzPesquisa::FormClose()
+{
+    // The query stays open on the chosen row: the caller reads it after the modal call.
+    ColumnsTitles.clear();
+    TfzBrowseForm::FormClose();
+}
+
+bool TfzPesquisa::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    LastKey = 27;
+    close();
+    return true;
+}
