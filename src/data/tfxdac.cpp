@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "data/datasetdefinitions.h"
 #include "data/fberror.h"
+#include "data/fieldtext.h"
 #include "data/sqlscript.h"
 #include "data/tfxdacmanager.h"
 
@@ -35,18 +36,6 @@ bool IsKeyLiteral(const QString& value)
     static const QRegularExpression quoted(QStringLiteral("^'([^']|'')*'$"));
     return number.match(value).hasMatch() || quoted.match(value).hasMatch()
            || value.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
-}
-
-QString AsText(const QVariant& value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double: return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    default: return value.toString();
-    }
 }
 
 } // namespace
@@ -239,10 +228,10 @@ QString TfxDAC::FirstRowText(const QString& sql, const QString& transactionName,
     if (!query->next())
         return QString();
     if (!allColumns)
-        return AsText(query->value(0));
+        return FieldText(query->value(0));
     QStringList parts;
     for (int i = 0; i < query->columnCount(); ++i)
-        parts << AsText(query->value(i));
+        parts << FieldText(query->value(i));
     return parts.join(QLatin1Char(';'));
 }
 
@@ -485,7 +474,7 @@ QString TfxDAC::PreparaLocate(const DataSet& dataSet, const QString& keyNames) c
         const QString name = dataSet.fieldName(i);
         for (const QString& key : keys)
             if (key.trimmed().compare(name, Qt::CaseInsensitive) == 0)
-                values << AsText(dataSet.fieldValue(name));
+                values << FieldText(dataSet.fieldValue(name));
     }
     return values.join(QLatin1Char(';'));
 }

@@ -3,6 +3,8 @@
 #include "forms/searchtext.h"
 #include "forms/tbzdbgrid.h"
 
+#include <QMenu>
+#include <QToolBar>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -269,4 +271,30 @@ void TfzBrowseForm::GridTitleClick(int column)
         m_grid->sortState().setDirection("", 1);
     OrderText = QStringLiteral(" order by ") + m_grid->fieldAt(column)->name + QString::fromLatin1(m_grid->sortState().direction());
     RefreshQuery();
+}
+
+QAction* TfzBrowseForm::AddCommand(const CommandText& text, QMenu* menu)
+{
+    auto* action = new QAction(TfzFormBar::ToolImage(text.image), QString::fromUtf8(text.caption), this);
+    action->setObjectName(QString::fromLatin1(text.name));
+    action->setToolTip(QString::fromUtf8(text.hint));
+    action->setShortcut(QKeySequence(text.key));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    toolBar()->addAction(action);
+    menu->addAction(action);
+    addAction(action);
+    return action;
+}
+
+void TfzBrowseForm::AddCloseCommands(QMenu* menu)
+{
+    QAction* close = closeAction();
+    toolBar()->removeAction(close);
+    toolBar()->addSeparator();
+    toolBar()->addAction(close);
+    close->setToolTip(QStringLiteral("Sair (ESC)"));
+    auto* menuClose = menu->addAction(QStringLiteral("Sair"), this, &TfzFormBar::btnCloseClick);
+    menuClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    menuClose->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(menuClose);
 }

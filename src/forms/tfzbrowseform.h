@@ -18,6 +18,15 @@ class TbzDBGrid;
 class TfzBrowseForm : public TfzFormBar {
     Q_OBJECT
 public:
+    // One tool-bar command: hint, caption, shortcut key, image index, object name.
+    struct CommandText {
+        const char* hint;
+        const char* caption;
+        Qt::Key key;
+        int image;
+        const char* name;
+    };
+
     TfzBrowseForm(const QString& windowName, const QString& listCaption, const QString& detailCaption,
                   QWidget* parent = nullptr);
 
@@ -67,6 +76,11 @@ public:
     void ClearSearch();
 
 protected:
+    // Adds a command to the tool bar, the window's menu and the window's own shortcuts.
+    QAction* AddCommand(const CommandText& text, QMenu* menu);
+    // Moves the close button to the end of the tool bar and adds "Sair" (Alt+F4) to the menu.
+    void AddCloseCommands(QMenu* menu);
+
     void FormShow() override;
     void FormDeactivate() override { NoActivate = true; }
     virtual void GridTitleClick(int column);

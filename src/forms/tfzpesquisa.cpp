@@ -13,15 +13,7 @@
 
 namespace {
 
-struct CommandText {
-    const char* hint;
-    const char* caption;
-    Qt::Key key;
-    int image;
-    const char* name;
-};
-
-const CommandText Commands[] = {
+const TfzBrowseForm::CommandText Commands[] = {
     {"Atualizar (F7)", "Atualizar", Qt::Key_F7, 9, "btnRefresh"},
     {"Relatório (F9)", "Relatório", Qt::Key_F9, 10, "btnReport"},
     {"Planilha (F10)", "Planilha", Qt::Key_F10, 11, "btnSheet"},
@@ -42,34 +34,17 @@ TfzPesquisa::TfzPesquisa(const QString& windowName, const QString& caption, ::Da
     searchColumnLabel()->clear();
 
     m_menu = new QMenu(QStringLiteral("Opções"), this);
-    QToolBar* bar = toolBar();
-    QAction* close = closeAction();
-    bar->removeAction(close);
     using Handler = void (TfzPesquisa::*)();
     const Handler handlers[] = {&TfzPesquisa::btnRefreshClick, &TfzPesquisa::btnReportClick,
                                 &TfzPesquisa::btnSheetClick};
     for (int i = 0; i < CommandCount; ++i) {
-        const CommandText& text = Commands[i];
         if (i == Report)
-            m_reportSpacer = bar->addSeparator();
-        auto* action = new QAction(TfzFormBar::ToolImage(text.image), QString::fromUtf8(text.caption), this);
-        action->setObjectName(QString::fromLatin1(text.name));
-        action->setToolTip(QString::fromUtf8(text.hint));
-        action->setShortcut(QKeySequence(text.key));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            m_reportSpacer = toolBar()->addSeparator();
+        QAction* action = AddCommand(Commands[i], m_menu);
         connect(action, &QAction::triggered, this, handlers[i]);
-        bar->addAction(action);
-        m_menu->addAction(action);
-        addAction(action);
         m_commands[i] = action;
     }
-    bar->addSeparator();
-    bar->addAction(close);
-    close->setToolTip(QStringLiteral("Sair (ESC)"));
-    auto* menuClose = m_menu->addAction(QStringLiteral("Sair"), this, &TfzFormBar::btnCloseClick);
-    menuClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    menuClose->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(menuClose);
+    AddCloseCommands(m_menu);
 
     setCommandTag(Report, -9);
     setCommandTag(Sheet, -9);

@@ -22,15 +22,7 @@
 
 namespace {
 
-struct CommandText {
-    const char* hint;
-    const char* caption;
-    Qt::Key key;
-    int image;
-    const char* name;
-};
-
-const CommandText Commands[] = {
+const TfzBrowseForm::CommandText Commands[] = {
     {"Incluir (F2)", "Incluir", Qt::Key_F2, 2, "btnIncluir"},
     {"Alterar (F3)", "Alterar", Qt::Key_F3, 3, "btnAlterar"},
     {"Excluir (F4)", "Excluir", Qt::Key_F4, 4, "btnExcluir"},
@@ -57,9 +49,6 @@ TfzRegistro::TfzRegistro(const QString& windowName, QWidget* parent)
     : TfzBrowseForm(windowName, QStringLiteral("Consulta"), QStringLiteral("Registro"), parent)
 {
     m_menu = new QMenu(QStringLiteral("Cadastro"), this);
-    QToolBar* bar = toolBar();
-    QAction* close = closeAction();
-    bar->removeAction(close);
     using Handler = void (TfzRegistro::*)();
     const Handler handlers[] = {&TfzRegistro::btnIncluirClick,  &TfzRegistro::btnAlterarClick,
                                 &TfzRegistro::btnExcluirClick,  &TfzRegistro::btnSalvarClick,
@@ -67,29 +56,15 @@ TfzRegistro::TfzRegistro(const QString& windowName, QWidget* parent)
                                 &TfzRegistro::btnRefreshClick,  &TfzRegistro::btnReportClick,
                                 &TfzRegistro::btnSheetClick};
     for (int i = 0; i < CommandCount; ++i) {
-        const CommandText& text = Commands[i];
         if (i == Report) {
-            m_reportSpacer = bar->addSeparator();
+            m_reportSpacer = toolBar()->addSeparator();
             m_menu->addSeparator();
         }
-        auto* action = new QAction(TfzFormBar::ToolImage(text.image), QString::fromUtf8(text.caption), this);
-        action->setObjectName(QString::fromLatin1(text.name));
-        action->setToolTip(QString::fromUtf8(text.hint));
-        action->setShortcut(QKeySequence(text.key));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        QAction* action = AddCommand(Commands[i], m_menu);
         connect(action, &QAction::triggered, this, handlers[i]);
-        bar->addAction(action);
-        m_menu->addAction(action);
-        addAction(action);
         m_commands[i] = action;
     }
-    bar->addSeparator();
-    bar->addAction(close);
-    close->setToolTip(QStringLiteral("Sair (ESC)"));
-    auto* menuClose = m_menu->addAction(QStringLiteral("Sair"), this, &TfzFormBar::btnCloseClick);
-    menuClose->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    menuClose->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(menuClose);
+    AddCloseCommands(m_menu);
 
     setCommandTag(Report, -9);
     setCommandTag(Sheet, -9);
