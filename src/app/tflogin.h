@@ -1,0 +1,68 @@
+#pragma once
+// The login window: identifies the user by number, checks the password against
+// the stored digest and lets the user change it. The main window runs it
+// modally and applies CurrentProfile when it closes.
+//
+// CurrentProfile follows the typed user while the window is open, but only a
+// login confirmed with "Entrar" keeps it: closing the window any other way puts
+// back the profile it found, so nobody gains a profile without its password.
+#include "forms/tfzform.h"
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class TfDAC;
+
+class TfLogin : public TfzForm {
+    Q_OBJECT
+public:
+    explicit TfLogin(QWidget* parent = nullptr);
+    ~TfLogin() override;
+
+    // What "Sair" runs to end the program (tests replace it). By default the
+    // program's windows are closed and the event loop ends once it runs.
+    static std::function<void()>& ProgramExit();
+
+    QLabel* lblUsuario;        // the top panel: the identified user's name
+    QTabWidget* pcLogin;       // "Acesso", "Senhas"
+    QLineEdit* edIdUsuario;
+    QLineEdit* edSenha;
+    QLineEdit* edNovaSenha;
+    QPushButton* btnTrocarSenha;
+    QPlainTextEdit* mmSenhas;
+    QPushButton* btnEntrar;
+    QPushButton* btnSair;
+
+public slots:
+    void edIdUsuarioExit();
+    void edSenhaExit();
+    void edNovaSenhaExit();
+    void btnTrocarSenhaClick();
+    void btnEntrarClick();
+    void btnSairClick();
+
+protected:
+    void FormShow() override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* BuildAccessPage();
+    QWidget* BuildPasswordsPage();
+    QString UserValue(const QString& column);   // of the typed user; empty when there is none
+    bool PasswordAccepted();
+    void RunPendingExit();
+    void FocusLater(QWidget* control);
+    void FocusEntrarOrSair();
+
+    std::unique_ptr<TfDAC> m_dac;
+    QString m_userName;            // remembered when the ID field is left
+    QString m_profileOnOpen;
+    QString m_stateOnOpen;
+    bool m_loggedIn = false;
+};

@@ -1,0 +1,472 @@
+// The main window driven offscreen on a fresh database: menus and items from
+// the action table, the profile table after each login, one tab per action,
+// the tab row's commands, the visual styles, the group bar across a restart,
+// and the open-file and manual actions.
+#include "app/actionwindows.h"
+#include "app/fileopener.h"
+#include "app/tfgroupbar.h"
+#include "app/tfmain.h"
+#include "app/tfwindowtabs.h"
+#include "app/themes.h"
+#include "core/appglobals.h"
+#include "core/inifile.h"
+#include "forms/tfzform.h"
+#include "recordingmessages.h"
+#include "tempdatabase.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// The login window of these tests: it "logs in" the profile it was given.
+class FakeLogin : public QDialog {
+public:
+    static inline QString profile;
+    static inline int shown = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        ++shown;
+        CurrentProfile = profile;
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+void RegisterFakeWindow(const QString& action, const QString& windowName, const QString& caption)
+{
+    RegisterActionWindow(action, [=] {
+        auto* window = new TfzForm(windowName);
+        window->setWindowTitle(caption);
+        return window;
+    });
+}
+
+// Lets closed windows go (their frames are deleted later) and queued updates run.
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+bool IsEnabled(TfMain& window, const QString& action) { return window.action(action)->isEnabled(); }
+
+QStringList TabNames(const TfWindowTabs* tabs)
+{
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i)
+        names << tabs->windowName(i);
+    return names;
+}
+
+// A fresh database and settings folder, a main window shown and logged in.
+struct Frame {
+    TempDatabase db;
+    RecordingMessages messages;
+    std::unique_ptr<TfMain> window;
+
+    explicit Frame(const QString& profile = QStringLiteral("Gestor"))
+    {
+        IniWriteString(UxPreferencesPath(), "Interface", "Welcome", "N");
+        FakeLogin::profile = profile;
+        open();
+    }
+    void open()
+    {
+        window = std::make_unique<TfMain>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void restart()
+    {
+        window->close();
+        window.reset();
+        Settle();
+        open();
+    }
+};
+
+const QStringList TabActions = {"acCadastrarPaciente", "acAgendar", "acEmitirRecibo", "acCadastrarExame"};
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        RegisterActionWindow("acLogin", [] { return new FakeLogin; });
+        RegisterFakeWindow("acCadastrarPaciente", "fCadastrarPaciente", "Cadastrar Pacientes");
+        RegisterFakeWindow("acAgendar", "fAgendar", "Agendar Consultas");
+        RegisterFakeWindow("acEmitirRecibo", "fEmitirRecibo", "Emitir Recibos");
+        RegisterFakeWindow("acCadastrarExame", "fCadastrarExame", "Cadastrar Exames");
+        RegisterActionWindow("acWelcome", [] {
+            auto* welcome = new QWidget;
+            welcome->setObjectName("fWelcome");
+            return welcome;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QString& action : TabActions + QStringList{"acLogin", "acWelcome"})
+            UnregisterActionWindow(action);
+        ApplyVisualStyle(PlainStyleName);
+    }
+
+    void init()
+    {
+        CurrentProfile.clear();
+        FakeLogin::shown = 0;
+    }
+
+    void menusToolBarAndGroupBar()
+    {
+        Frame frame;
+        TfMain& window = *frame.window;
+        QStringList titles;
+        QMenu* agenda = nullptr;
+        QMenu* themes = nullptr;
+        for (QAction* item : window.menuBar()->actions()) {
+            titles << item->text();
+            if (item->text() == "Agenda")
+                agenda = item->menu();
+            if (item->text() == "Tema")
+                themes = item->menu();
+        }
+        QCOMPARE(titles, QStringList({"Cadastro", "Agenda", "Consulta", "Emissão", "Relatórios", "Ferramentas",
+                                      "Documentos", "Sistema", "Tema", "Ajuda", "Janelas"}));
+        QVERIFY(agenda && themes);
+        QCOMPARE(agenda->actions().size(), 2);
+        QVERIFY(agenda->actions()[0]->isSeparator());
+        QCOMPARE(agenda->actions()[1]->text(), QString(" Agendar Consultas"));
+
+        QStringList captions, hints;
+        for (QAction* item : themes->actions())
+            captions << item->text(), hints << item->toolTip();
+        QCOMPARE(captions, QStringList({"Windows", "Azul", "Azul Metrópolis", "Branco", "Café", "Cinza", "Prata",
+                                        "Safira", "Verde Metrópolis"}));
+        QCOMPARE(hints, QStringList({"Windows", "Luna", "Metropolis UI Blue", "Light", "Smokey Quartz Kamri",
+                                     "Amethyst Kamri", "Lavender Classico", "Sapphire Kamri",
+                                     "Metropolis UI Green"}));
+
+        QStringList tools;
+        for (QAction* item : window.toolBar()->actions())
+            tools << item->toolTip();
+        QCOMPARE(tools, QStringList({"Preferências", "Backup/Restore", "Central Documentos",
+                                     "Atualizar Versão (verificar atualizações)"}));
+        QCOMPARE(window.action("acArquivosXLS")->text(), QString("xls"));
+        QCOMPARE(window.action("WindowTileVertical")->toolTip(), QString("Tile Vertical"));
+
+        QStringList groups;
+        for (const QString& name : window.groupBar()->groupNames())
+            groups << window.groupBar()->groupHeader(name)->text();
+        QCOMPARE(groups, QStringList({"Cadastro", "Agenda", "Consulta", "Emissão", "Relatórios"}));
+        QCOMPARE(window.sidePanelWidth(), 250);
+    }
+
+    void profileTable_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QStringList>("enabled");   // of the actions the table controls
+        const QStringList agenda = {"acAgendar", "acEmitirReceita", "acEmitirAtestado", "acSolicitarExame",
+                                    "acEmitirRecibo", "acProfissionalAgenda", "acPacienteAgenda"};
+        QTest::newRow("Gestor") << "Gestor"
+                                << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente", "acCadastrarUsuario"};
+        QTest::newRow("Profissional") << "Profissional"
+                                      << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente"};
+        QTest::newRow("Secretaria") << "Secretaria" << agenda;
+        QTest::newRow("Apoio") << "Apoio" << QStringList();
+        QTest::newRow("letter case counts") << "gestor" << QStringList();
+        QTest::newRow("no profile") << "" << QStringList();
+        QTest::newRow("unknown profile") << "Administrador" << QStringList();
+    }
+
+    // Each login applies the table to the profile it leaves, after closing the open windows.
+    void profileTable()
+    {
+        QFETCH(QString, profile);
+        QFETCH(QStringList, enabled);
+        const QStringList controlled = {"acAgendar", "acRealizarConsulta", "acHistoricoPaciente", "acEmitirReceita",
+                                        "acEmitirAtestado", "acSolicitarExame", "acEmitirRecibo",
+                                        "acProfissionalAgenda", "acPacienteAgenda", "acCadastrarUsuario"};
+        Frame frame;
+        TfMain& window = *frame.window;
+        QCOMPARE(FakeLogin::shown, 1);
+        window.action("acCadastrarPaciente")->trigger();
+        window.action("acWelcome")->trigger();
+        QVERIFY(window.actionWindow("acCadastrarPaciente"));
+
+        FakeLogin::profile = profile;
+        window.action("acLogin")->trigger();
+        Settle();
+        QCOMPARE(FakeLogin::shown, 2);
+        QCOMPARE(CurrentProfile, profile);
+        QVERIFY(window.clientArea()->subWindowList().isEmpty());
+        QCOMPARE(window.windowTabs()->count(), 0);
+        QWidget* welcome = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "fWelcome" && top->isVisible())
+                welcome = top;
+        QVERIFY2(welcome, "the welcome window stays open");
+        welcome->close();
+
+        for (const QString& name : controlled)
+            QVERIFY2(IsEnabled(window, name) == enabled.contains(name), qPrintable(name));
+        for (const QString& name : {"acCadastrarPaciente", "acCadastrarLocal", "acPreferences", "acBackupRestore",
+                                    "acCentralDocumentos", "acArquivosPDF", "acLogin", "acSair", "acSobre",
+                                    "acManualCHM", "acAtualizarVersao", "acWelcome"})
+            QVERIFY2(IsEnabled(window, name), qPrintable(name));
+    }
+
+    void oneTabPerAction_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Pacientes") << "acCadastrarPaciente" << "fCadastrarPaciente" << "Cadastrar Pacientes"
+                                   << "Pacientes";
+        QTest::newRow("Agendar") << "acAgendar" << "fAgendar" << "Agendar Consultas" << " Agendar Consultas";
+        QTest::newRow("Recibos") << "acEmitirRecibo" << "fEmitirRecibo" << "Emitir Recibos" << "Emitir Recibos";
+    }
+
+    void oneTabPerAction()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, windowName);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        Frame frame;
+        TfMain& window = *frame.window;
+        TfWindowTabs* tabs = window.windowTabs();
+        QMdiArea* area = window.clientArea();
+        QVERIFY(!IsEnabled(window, "WindowCascade"));
+
+        window.action(action)->trigger();
+        QPointer<TfzForm> first = window.actionWindow(action);
+        QVERIFY(first && first->isVisible());
+        QCOMPARE(first->PageControl.data(), static_cast<QTabBar*>(tabs));
+        QCOMPARE(tabs->count(), 1);
+        QCOMPARE(tabs->tabText(0), caption);
+        QCOMPARE(tabs->tabToolTip(0), hint);
+        QCOMPARE(tabs->windowName(0), windowName);
+        QVERIFY(tabs->activeCloseButton());
+        for (const char* name : {"WindowCascade", "WindowTileHorizontal", "WindowTileVertical"})
+            QVERIFY2(IsEnabled(window, name), name);
+
+        // Another window comes in front; the action brings its own window back.
+        window.action("acCadastrarExame")->trigger();
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(area->activeSubWindow()->widget()->objectName(), QString("fCadastrarExame"));
+        QVERIFY(!tabs->tabButton(0, QTabBar::RightSide));
+        window.action(action)->trigger();
+        QCOMPARE(window.actionWindow(action), first.data());
+        QCOMPARE(area->subWindowList().size(), 2);
+        QCOMPARE(TabNames(tabs), QStringList({windowName, "fCadastrarExame"}));
+        QCOMPARE(area->activeSubWindow()->widget(), first.data());
+        QCOMPARE(tabs->currentIndex(), 0);
+
+        // Selecting a tab shows its window, restoring it when minimised.
+        area->activeSubWindow()->showMinimized();
+        tabs->setCurrentIndex(1);
+        QCOMPARE(area->activeSubWindow()->widget()->objectName(), QString("fCadastrarExame"));
+        tabs->setCurrentIndex(0);
+        QCOMPARE(area->activeSubWindow()->widget(), first.data());
+        QVERIFY(!area->activeSubWindow()->isMinimized());
+
+        // The active tab's close button closes its window and the tab goes with it.
+        static_cast<QAbstractButton*>(tabs->activeCloseButton())->click();
+        Settle();
+        QVERIFY(!first);
+        QCOMPARE(TabNames(tabs), QStringList({"fCadastrarExame"}));
+        QVERIFY(!window.actionWindow(action));
+        window.action(action)->trigger();
+        QVERIFY(window.actionWindow(action));
+        QCOMPARE(tabs->count(), 2);
+    }
+
+    void closeAllWindows_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+
+    void closeAllWindows()
+    {
+        QFETCH(bool, answer);
+        Frame frame;
+        TfMain& window = *frame.window;
+        for (const QString& action : TabActions)
+            window.action(action)->trigger();
+        QCOMPARE(window.windowTabs()->count(), 4);
+
+        // "Fechar a janela" closes only the active tab's window.
+        window.windowTabs()->setCurrentIndex(1);
+        window.windowTabs()->closeWindowAction()->trigger();
+        Settle();
+        QCOMPARE(TabNames(window.windowTabs()), QStringList({"fCadastrarPaciente", "fEmitirRecibo", "fCadastrarExame"}));
+
+        frame.messages.clear();
+        frame.messages.answers = {answer};
+        window.windowTabs()->closeAllAction()->trigger();
+        Settle();
+        QCOMPARE(frame.messages.texts, QStringList({"Fechar todas as janelas?"}));
+        QCOMPARE(window.windowTabs()->count(), answer ? 0 : 3);
+        QCOMPARE(window.clientArea()->subWindowList().size(), answer ? 0 : 3);
+        QCOMPARE(IsEnabled(window, "WindowCascade"), !answer);
+    }
+
+    void themeChange_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("styleName");
+        QTest::newRow("Café") << "Café" << "Smokey Quartz Kamri";
+        QTest::newRow("Verde Metrópolis") << "Verde Metrópolis" << "Metropolis UI Green";
+        QTest::newRow("Windows") << "Windows" << "Windows";
+    }
+
+    void themeChange()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, styleName);
+        Frame frame;
+        TfMain& window = *frame.window;
+        QCOMPARE(window.currentStyleName(), QString("Windows"));
+        window.action("acCadastrarPaciente")->trigger();
+        window.action("acAgendar")->trigger();
+
+        QAction* item = nullptr;
+        for (QAction* candidate : window.themeActions())
+            if (candidate->text() == caption)
+                item = candidate;
+        QVERIFY(item);
+        item->trigger();
+        Settle();
+        QCOMPARE(IniReadString(UxPreferencesPath(), "Theme", "SkinName", "?"), styleName);
+        for (QAction* other : window.themeActions())
+            QCOMPARE(other->isChecked(), other == item);
+        QVERIFY(window.clientArea()->subWindowList().isEmpty());
+        QCOMPARE(window.windowTabs()->count(), 0);
+        QCOMPARE(qApp->palette().color(QPalette::Window), StylePalette(styleName).color(QPalette::Window));
+        if (styleName != PlainStyleName) {
+            QCOMPARE(QApplication::style()->name(), QString("fusion"));
+            QVERIFY(qApp->palette().color(QPalette::Window) != StylePalette(PlainStyleName).color(QPalette::Window));
+        }
+        // The frame shown again after the change repeats neither the check nor the login.
+        window.hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(FakeLogin::shown, 1);
+
+        // The next start applies the saved style.
+        frame.restart();
+        QCOMPARE(frame.window->currentStyleName(), styleName);
+        for (QAction* other : frame.window->themeActions())
+            QCOMPARE(other->isChecked(), other->text() == caption);
+        ApplyVisualStyle(PlainStyleName);
+    }
+
+    // With the group "Emissão" closed at exit, the next start shows it closed.
+    void groupBarStateSurvivesRestart()
+    {
+        Frame frame;
+        TfGroupBar* bar = frame.window->groupBar();
+        bar->groupHeader("RzGroup4")->click();
+        QVERIFY(!bar->isGroupOpen("RzGroup4"));
+        frame.window->setSidePanelWidth(200);
+        QCOMPARE(frame.window->sidePanelWidth(), 200);
+
+        frame.restart();
+        const QString ux = UxPreferencesPath();
+        QCOMPARE(IniReadString(ux, "RzGroupBar", "RzGroup4Opened", "?"), QString("0"));
+        QCOMPARE(IniReadString(ux, "RzGroupBar", "RzGroup1Opened", "?"), QString("1"));
+        QCOMPARE(IniReadString(ux, "RzGroupBar", "RzSizePanel", "?"), QString("200"));
+        bar = frame.window->groupBar();
+        for (const QString& group : bar->groupNames())
+            QCOMPARE(bar->isGroupOpen(group), group != "RzGroup4");
+        QCOMPARE(frame.window->sidePanelWidth(), 200);
+        QCOMPARE(bar->width(), 200);
+    }
+
+    void fileActions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("chosen");      // file name in the work folder; empty: cancelled
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("opens");           // what the system's opener answers
+        QTest::addColumn<QString>("filter");       // expected; empty: no dialog
+        QTest::addColumn<QString>("message");
+        const QString refused = "Não foi possível abrir o arquivo!";
+        const QString pdf = "Arquivos PDF (*.pdf) (*.pdf)";
+        QTest::newRow("pdf opened") << "acArquivosPDF" << "Receita 1.pdf" << true << true << pdf << "";
+        QTest::newRow("pdf refused") << "acArquivosPDF" << "Receita 1.pdf" << true << false << pdf << refused;
+        QTest::newRow("file gone") << "acArquivosTodos" << "sumiu.txt" << false << true << "Todos (*.*) (*)"
+                                   << refused;
+        QTest::newRow("cancelled") << "acArquivosXLS" << "" << false << true
+                                   << "Arquivos XLS (*.xlsX;*.xls) (*.xlsx *.xls)" << "";
+        QTest::newRow("help file missing") << "acManualCHM" << "" << false << true << "" << "Arquivo não encontrado!";
+        QTest::newRow("manual opened") << "acManualPDF" << "" << true << true << "" << "";
+        QTest::newRow("manual refused") << "acManualPDF" << "" << true << false << "" << refused;
+    }
+
+    void fileActions()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, chosen);
+        QFETCH(bool, exists);
+        QFETCH(bool, opens);
+        QFETCH(QString, filter);
+        QFETCH(QString, message);
+        Frame frame;
+        QString path = chosen.isEmpty() ? QString() : WorkFolder + chosen;
+        if (action == "acManualCHM")
+            path = HelpFile;
+        if (action == "acManualPDF")
+            path = ManualFile;
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QStringList dialogs, opened;
+        const FileChooser oldChooser = SetFileChooser([&](QWidget*, const QString& folder, const QString& f) {
+            dialogs << folder + '|' + f;
+            return chosen.isEmpty() ? QString() : path;
+        });
+        const FileOpener oldOpener = SetFileOpener([&](const QString& file) {
+            opened << file;
+            return opens;
+        });
+        frame.messages.clear();
+        frame.window->action(action)->trigger();
+        SetFileChooser(oldChooser);
+        SetFileOpener(oldOpener);
+
+        QCOMPARE(dialogs, filter.isEmpty() ? QStringList() : QStringList{WorkFolder + '|' + filter});
+        QCOMPARE(opened, exists ? QStringList{path} : QStringList());
+        QCOMPARE(frame.messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+};
+
+#include "testregistry.h"
+QUELVO_TEST(MainWindowTest)
+#include "mainwindow_test.moc"
