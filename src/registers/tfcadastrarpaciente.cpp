@@ -1,0 +1,71 @@
+#include "registers/tfcadastrarpaciente.h"
+
+#include "forms/idlookup.h"
+#include "forms/picklists.h"
+#include "forms/tbzdbgrid.h"
+#include "registers/tfpesquisarconvenio.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+TfCadastrarPaciente::TfCadastrarPaciente(QWidget* parent)
+    : PersonRegister(QStringLiteral("fCadastrarPaciente"), QStringLiteral("Cadastrar Pacientes"), 180,
+                     &TfDAC::DSPaciente, QStringLiteral("PACIENTE"), QStringLiteral("ID_PACIENTE"), parent)
+{
+    resize(700, 660);
+    QFormLayout* basic = formOf(basicGroup());
+    putEdit(basic, QStringLiteral("Nome da Mãe"), QStringLiteral("NOME_MAE"));
+    putEdit(basic, QStringLiteral("Nome do Pai"), QStringLiteral("NOME_PAI"));
+    putMaskedEdit(basic, QStringLiteral("Data Nascimento"), QStringLiteral("DT_NASCIMENTO"), QStringLiteral("DATA"));
+    putPickList(basic, QStringLiteral("Sexo"), QStringLiteral("SEXO"), FillSex, false, 9);
+    putPickList(basic, QStringLiteral("Estado Civil"), QStringLiteral("ESTADO_CIVIL"), FillMaritalStatus, false, 13);
+    addAddressAndContact();
+
+    QFormLayout* complement = complementForm();
+    putMaskedEdit(complement, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("CPF"));
+    putEdit(complement, QStringLiteral("RG"), QStringLiteral("RG"));
+
+    // "ID Convênio" with the plan's short name beside it.
+    m_plan = new QLineEdit;
+    m_planName = new QLineEdit;
+    bindOnPage(QStringLiteral("ID_CONVENIO"), m_plan, -1);
+    bindOnPage(QStringLiteral("NO_CONVENIO"), m_planName);
+    m_plan->setMaximumWidth(120);
+    m_planName->setFocusPolicy(Qt::NoFocus);
+    auto* planRow = new QHBoxLayout;
+    planRow->addWidget(m_plan);
+    planRow->addWidget(m_planName, 1);
+    complement->addRow(QStringLiteral("ID Convênio"), planRow);
+    m_planLookup = AttachIdLookup<TfPesquisarConvenio>(m_plan, QStringLiteral("NOME_CURTO"), {m_planName}, &module());
+
+    m_notes = put(complement, QStringLiteral("Outras Informações"), QStringLiteral("COMPLEMENTO"), new QPlainTextEdit);
+    m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    setValidationOrder({basicGroup(), addressGroup(), contactGroup(), complementPage()});
+
+    // Query order: ID_PACIENTE, CPF, RG, NOME, NOME_PAI, NOME_MAE, DT_NASCIMENTO, SEXO, ESTADO_CIVIL,
+    // LOGRADOURO, BAIRRO, CIDADE, UF, CEP, TELEFONE_FIXO, TELEFONE_CELULAR, EMAIL, COMPLEMENTO,
+    // ID_CONVENIO, NO_CONVENIO; the name is shown second.
+    setColumnLayout({0, 80, 80, 250, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 80, 80, 0, 0, 0, -1});
+    // The columns come back in query order with every new query.
+    QHeaderView* header = grid()->horizontalHeader();
+    auto nameSecond = [header] {
+        if (header->count() > 3 && header->visualIndex(3) != 1)
+            header->moveSection(header->visualIndex(3), 1);
+    };
+    connect(header, &QHeaderView::sectionCountChanged, this, nameSecond);
+    connect(grid()->model(), &QAbstractItemModel::modelReset, this, nameSecond);
+    nameSecond();
+}
+
+void TfCadastrarPaciente::IncludeDefaults()
+{
+    m_plan->setText(QStringLiteral("1"));
+    m_planLookup->Lookup();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The patients: identification, address, contact, documents, the insurance
+// plan (chosen through its ID edit; a new patient starts with plan 1, the
+// private one) and free notes.
+#include "registers/personregister.h"
+
+class IdLookup;
+class QPlainTextEdit;
+
+class TfCadastrarPaciente : public PersonRegister {
+    Q_OBJECT
+public:
+    explicit TfCadastrarPaciente(QWidget* parent = nullptr);
+
+    QLineEdit* planEdit() const { return m_plan; }
+    QLineEdit* planNameEdit() const { return m_planName; }
+    IdLookup* planLookup() const { return m_planLookup; }
+    QPlainTextEdit* notesEdit() const { return m_notes; }
+
+protected:
+    void IncludeDefaults() override;
+
+private:
+    QLineEdit* m_plan;
+    QLineEdit* m_planName;
+    IdLookup* m_planLookup;
+    QPlainTextEdit* m_notes;
+};

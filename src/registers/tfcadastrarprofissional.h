@@ -1,0 +1,39 @@
+#pragma once
+// The professionals (the doctors and dentists whose agendas the office runs),
+// each at the office's single location; "Parametrizar Profissional" opens the
+// working hours of the professional shown.
+#include "registers/personregister.h"
+
+#include <functional>
+
+class QPushButton;
+class TfParametrizarProfissional;
+
+class TfCadastrarProfissional : public PersonRegister {
+    Q_OBJECT
+public:
+    explicit TfCadastrarProfissional(QWidget* parent = nullptr);
+
+    // Makes the working-hours window, owned by the register; the program sets
+    // it where the agenda windows are linked in. Without it the button does nothing.
+    using WorkingHoursFactory = std::function<TfParametrizarProfissional*(QWidget* owner)>;
+    static inline WorkingHoursFactory WorkingHoursWindow;
+
+    QPushButton* workingHoursButton() const { return m_workingHours; }
+    QLineEdit* locationEdit() const { return m_location; }
+    QGroupBox* professionalGroup() const { return m_professional; }
+    QGroupBox* documentsGroup() const { return m_documents; }
+
+public slots:
+    // The working hours of the current row, in a modal window; nothing without a row.
+    void btnParametrizarClick();
+
+protected:
+    void IncludeDefaults() override;
+
+private:
+    QPushButton* m_workingHours;
+    QLineEdit* m_location;
+    QGroupBox* m_professional;
+    QGroupBox* m_documents;
+};

@@ -1,0 +1,342 @@
+// The patient, professional and specialization registers on a real database,
+// driven through their keys, commands and ID edits.
+#include "data/tfdac.h"
+#include "forms/idlookup.h"
+#include "forms/tbzdbgrid.h"
+#include "registers/tfcadastrarespecializacao.h"
+#include "registers/tfcadastrarpaciente.h"
+#include "registers/tfcadastrarprofissional.h"
+
+#include "recordingmessages.h"
+#include "tempdatabase.h"
+#include "testregistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+bool ShowActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+QString Value(const QString& sql)
+{
+    TfDAC module;
+    return module.ComandoSelect(sql, "Default");
+}
+
+void Execute(const QStringList& statements)
+{
+    TfDAC setup;
+    for (const QString& sql : statements)
+        setup.ComandoExecute(sql, "Update");
+    setup.CommitUpdateTransaction();
+}
+
+// Types text one key at a time, accented letters included.
+void Type(QWidget* control, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(control, &press);
+        QApplication::sendEvent(control, &release);
+    }
+}
+
+// Types into a masked edit from its first position.
+void TypeMasked(QLineEdit* edit, const QString& digits)
+{
+    edit->setFocus();
+    edit->home(false);
+    QTest::keyClicks(edit, digits);
+}
+
+template <class T>
+T* Field(QWidget& window, const QString& field)
+{
+    return window.findChild<T*>("ed" + field);
+}
+
+QString FocusedName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+} // namespace
+
+class PeopleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void patientIncludeSaveSearch();
+    void patientRequiredFields_data();
+    void patientRequiredFields();
+    void professionalRequiredFields_data();
+    void professionalRequiredFields();
+    void professionalWorkingHours();
+    void specializationPairs_data();
+    void specializationPairs();
+};
+
+void PeopleTest::patientIncludeSaveSearch()
+{
+    TempDatabase db;
+    RecordingMessages messages;
+    TfCadastrarPaciente w;
+    QVERIFY(ShowActive(w));
+    QCOMPARE(w.windowTitle(), QString("Cadastrar Pacientes"));
+    QCOMPARE(w.HelpContext, 180);
+    QVERIFY(w.pages()->isTabVisible(1));
+    QCOMPARE(w.grid()->horizontalHeader()->visualIndex(3), 1);   // the name second
+    QVERIFY(w.grid()->isColumnHidden(19));
+    QVERIFY(!w.keyEdit()->isEnabled());
+
+    // Plan 1 and its short name on include; the first patient gets number 1.
+    w.recordTabs()->setCurrentWidget(w.complementPage());
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(w.recordTabs()->currentWidget(), w.registrationPage());
+    QCOMPARE(FocusedName(), QString("edNOME"));
+    QCOMPARE(w.planEdit()->text(), QString("1"));
+    QCOMPARE(w.planNameEdit()->text(), Value("select NOME_CURTO from CONVENIO where ID_CONVENIO = 1"));
+    const QString name = QString::fromUtf8("Joana D'Ávila Conceição");
+    Type(w.nameEdit(), name);
+    QCOMPARE(w.nameHeader()->text(), name);
+    TypeMasked(Field<QLineEdit>(w, "DT_NASCIMENTO"), "02031980");
+    Field<QComboBox>(w, "SEXO")->setCurrentIndex(1);
+    w.recordTabs()->setCurrentWidget(w.complementPage());
+    TypeMasked(Field<QLineEdit>(w, "CPF"), "12345678900");
+    w.notesEdit()->setPlainText(QString::fromUtf8("Alérgica a 'dipirona'"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(w.keyEdit()->text(), QString("1"));
+    QCOMPARE(Value("select NOME || '|' || CPF || '|' || ID_CONVENIO || '|' || DT_NASCIMENTO || '|' || COMPLEMENTO"
+                   " from PACIENTE where ID_PACIENTE = 1"),
+             name + QString::fromUtf8("|12345678900|1|1980-03-02|Alérgica a 'dipirona'"));
+
+    // A second patient with the same CPF and another plan, chosen by its number.
+    Execute({"insert into CONVENIO (ID_CONVENIO, NOME_CURTO) values (2, 'Saúde Já')"});
+    QTest::keyClick(&w, Qt::Key_F2);
+    Type(w.nameEdit(), "Rui");
+    w.recordTabs()->setCurrentWidget(w.complementPage());
+    TypeMasked(Field<QLineEdit>(w, "CPF"), "12345678900");
+    w.planEdit()->setFocus();
+    w.planEdit()->selectAll();
+    QTest::keyClicks(w.planEdit(), "2");
+    QTest::keyClick(w.planEdit(), Qt::Key_Tab);
+    QCOMPARE(w.planNameEdit()->text(), QString::fromUtf8("Saúde Já"));
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(Value("select count(*) from PACIENTE where CPF = '12345678900'"), QString("2"));
+    QCOMPARE(w.planNameEdit()->text(), QString::fromUtf8("Saúde Já"));
+    QCOMPARE(Field<QComboBox>(w, "SEXO")->currentText(), QString());   // the first row's item is not kept
+
+    // The search on "Nome" filters on the patient's name.
+    w.ChooseSearchColumn(3);
+    w.searchBox()->setText("Joana");
+    w.RunSearch();
+    QVERIFY2(w.DataSet->sql().contains("A.NOME"), qPrintable(w.DataSet->sql()));
+    w.DataSet->fetchAll();
+    QCOMPARE(w.DataSet->rowCount(), 1);
+    QCOMPARE(w.nameEdit()->text(), name);
+    QCOMPARE(messages.texts, QStringList());
+    w.close();
+}
+
+void PeopleTest::patientRequiredFields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("page");
+    QTest::newRow("no name") << "" << "1" << "O campo \"Nome\" deve conter valor!" << "edNOME" << 0;
+    QTest::newRow("no plan") << "Ana" << "" << "O campo \"ID Convênio\" deve conter valor!" << "edID_CONVENIO" << 1;
+    QTest::newRow("unknown plan") << "Ana" << "77" << "Convênio \"77\" não registrado!" << "edID_CONVENIO" << 1;
+}
+
+void PeopleTest::patientRequiredFields()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, plan);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    QFETCH(int, page);
+    TempDatabase db;
+    RecordingMessages messages;
+    TfCadastrarPaciente w;
+    QVERIFY(ShowActive(w));
+    QTest::keyClick(&w, Qt::Key_F2);
+    Type(w.nameEdit(), name);
+    w.recordTabs()->setCurrentWidget(w.complementPage());
+    w.planEdit()->setFocus();
+    w.planEdit()->clear();
+    QTest::keyClicks(w.planEdit(), plan);
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(messages.texts, QStringList{message});
+    QCOMPARE(w.recordTabs()->currentIndex(), page);
+    QTRY_COMPARE(FocusedName(), focused);
+    QCOMPARE(w.CurrentOperation, QString("I"));
+    QCOMPARE(Value("select count(*) from PACIENTE"), QString("0"));
+    QTest::keyClick(&w, Qt::Key_F6);
+    w.close();
+}
+
+void PeopleTest::professionalRequiredFields_data()
+{
+    QTest::addColumn<QStringList>("filled");   // NOME, CPF, OCUPACAO, ORGAO_CLASSE, INSCRICAO
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("page");
+    QTest::newRow("no name") << QStringList{"", "52998224725", "Dentista", "CRO", "123"}
+                             << "O campo \"Nome\" deve conter valor!" << "edNOME" << 0;
+    QTest::newRow("documents before profession") << QStringList{"Rui", "", "", "", ""}
+                                                 << "O campo \"CPF\" deve conter valor!" << "edCPF" << 1;
+    QTest::newRow("no occupation") << QStringList{"Rui", "52998224725", "", "CRO", "123"}
+                                   << "O campo \"Ocupação\" deve conter valor!" << "edOCUPACAO" << 1;
+    QTest::newRow("no enrolment") << QStringList{"Rui", "52998224725", "Dentista", "CRO", ""}
+                                  << "O campo \"Inscrição\" deve conter valor!" << "edINSCRICAO" << 1;
+    QTest::newRow("complete") << QStringList{QString::fromUtf8("Rui D'Ávila"), "52998224725", "Dentista", "CRO", "123"}
+                              << "" << "" << 1;
+}
+
+void PeopleTest::professionalRequiredFields()
+{
+    QFETCH(QStringList, filled);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    QFETCH(int, page);
+    TempDatabase db;
+    RecordingMessages messages;
+    TfCadastrarProfissional w;
+    QVERIFY(ShowActive(w));
+    QCOMPARE(w.windowTitle(), QString("Cadastrar Profissionais"));
+    QTest::keyClick(&w, Qt::Key_F2);
+    QCOMPARE(FocusedName(), QString("edNOME"));
+    QVERIFY(!w.locationEdit()->isEnabled());
+    QCOMPARE(w.locationEdit()->text(), QString("1"));
+    Type(w.nameEdit(), filled.at(0));
+    w.recordTabs()->setCurrentWidget(w.complementPage());
+    TypeMasked(Field<QLineEdit>(w, "CPF"), filled.at(1));
+    const QStringList fields{"OCUPACAO", "ORGAO_CLASSE", "INSCRICAO"};
+    for (int i = 0; i < fields.size(); ++i) {
+        Field<QLineEdit>(w, fields.at(i))->setFocus();
+        Type(Field<QLineEdit>(w, fields.at(i)), filled.at(i + 2));
+    }
+    w.recordTabs()->setCurrentWidget(w.registrationPage());
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(w.recordTabs()->currentIndex(), page);
+    if (message.isEmpty()) {
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(Value("select ID_PROFISSIONAL || '|' || NOME || '|' || ID_LOCAL || '|' || CPF || '|' || OCUPACAO"
+                       " from PROFISSIONAL"),
+                 "1|" + filled.at(0) + "|1|52998224725|Dentista");
+        QVERIFY(!w.locationEdit()->isEnabled());
+    } else {
+        QCOMPARE(messages.texts, QStringList{message});
+        QCOMPARE(FocusedName(), focused);
+        QCOMPARE(Value("select count(*) from PROFISSIONAL"), QString("0"));
+        QTest::keyClick(&w, Qt::Key_F6);
+    }
+    w.close();
+}
+
+void PeopleTest::professionalWorkingHours()
+{
+    TempDatabase db;
+    RecordingMessages messages;
+    QList<QWidget*> owners;
+    TfCadastrarProfissional::WorkingHoursWindow = [&owners](QWidget* owner) -> TfParametrizarProfissional* {
+        owners << owner;
+        return nullptr;
+    };
+    auto reset = qScopeGuard([] { TfCadastrarProfissional::WorkingHoursWindow = nullptr; });
+    {
+        TfCadastrarProfissional w;
+        QVERIFY(ShowActive(w));
+        QCOMPARE(w.workingHoursButton()->text(), QString("Parametrizar Profissional"));
+        QVERIFY(w.workingHoursButton()->isVisible());
+        QTest::mouseClick(w.workingHoursButton(), Qt::LeftButton);
+        QCOMPARE(owners, QList<QWidget*>());   // an empty list: nothing happens
+        w.close();
+    }
+    Execute({"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (7, 'Rui', 1)"});
+    TfCadastrarProfissional w;
+    QVERIFY(ShowActive(w));
+    QTest::mouseClick(w.workingHoursButton(), Qt::LeftButton);
+    QCOMPARE(owners, QList<QWidget*>{&w});
+    QCOMPARE(messages.texts, QStringList());
+    w.close();
+}
+
+void PeopleTest::specializationPairs_data()
+{
+    QTest::addColumn<QString>("professional");
+    QTest::addColumn<QString>("specialty");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("pairs");
+    QTest::newRow("new pair") << "1" << "2" << QStringList() << 2;
+    QTest::newRow("duplicate") << "1" << "1" << QStringList{"Registro duplicado!"} << 1;
+    QTest::newRow("no specialty") << "1" << "" << QStringList{"O campo \"ID Especialidade\" deve conter valor!"} << 1;
+    QTest::newRow("unknown professional") << "9" << "2" << QStringList{"Profissional \"9\" não registrado!"} << 1;
+    QTest::newRow("unknown specialty") << "1" << "99" << QStringList{"Especialidade \"99\" não registrada!"} << 1;
+}
+
+void PeopleTest::specializationPairs()
+{
+    QFETCH(QString, professional);
+    QFETCH(QString, specialty);
+    QFETCH(QStringList, expected);
+    QFETCH(int, pairs);
+    TempDatabase db;
+    RecordingMessages messages;
+    Execute({"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Rui', 1)",
+             "insert into ESPECIALIZACAO (ID_PROFISSIONAL, ID_ESPECIALIDADE) values (1, 1)"});
+    TfCadastrarEspecializacao w;
+    QVERIFY(ShowActive(w));
+    QCOMPARE(w.windowTitle(), QString::fromUtf8("Cadastrar Especializações"));
+    QVERIFY(!w.command(TfzRegistro::Alterar)->isVisible());
+    QVERIFY(w.grid()->isColumnHidden(2));
+    QTest::keyClick(&w, Qt::Key_F3);
+    QCOMPARE(w.CurrentOperation, QString());
+
+    QTest::keyClick(&w, Qt::Key_F2);
+    QVERIFY(w.professionalEdit()->hasFocus());
+    QTest::keyClicks(w.professionalEdit(), professional);
+    QTest::keyClick(w.professionalEdit(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    if (w.specialtyEdit()->hasFocus()) {
+        QCOMPARE(w.professionalNameEdit()->text(), QString("Rui"));
+        QTest::keyClicks(w.specialtyEdit(), specialty);
+        QTest::keyClick(&w, Qt::Key_F5);
+    }
+    QCOMPARE(messages.texts, expected);
+    QCOMPARE(Value("select count(*) from ESPECIALIZACAO"), QString::number(pairs));
+    if (pairs == 2) {
+        QCOMPARE(w.specialtyNameEdit()->text(), Value("select NOME from ESPECIALIDADE where ID_ESPECIALIDADE = 2"));
+        QVERIFY(w.professionalEdit()->isReadOnly() && w.specialtyEdit()->isReadOnly());
+        // Deleting asks first; the pair shown goes.
+        messages.answers = {true};
+        QTest::keyClick(&w, Qt::Key_F4);
+        QCOMPARE(messages.last(), QString("Eliminar o registro?"));
+        QCOMPARE(Value("select count(*) from ESPECIALIZACAO"), QString("1"));
+    } else if (!w.CurrentOperation.isEmpty()) {
+        QTest::keyClick(&w, Qt::Key_F6);
+    }
+    w.close();
+}
+
+QUELVO_TEST(PeopleTest)
+#include "people_test.moc"
