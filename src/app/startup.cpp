@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/programwindows.h"
 #include "app/tfmain.h"
 #include "app/tfsplash.h"
 #include "core/appglobals.h"
@@ -38,6 +39,7 @@ int RunQuelvo(int argc, char** argv)
 
         QCoreApplication::setApplicationName(QStringLiteral("Quelvo 2016"));
 
+        RegisterProgramWindows();
         DataModules modules;
         TfMain mainWindow(modules.connectionManager());
         // Report output, template binding and the preference holders join here

@@ -1,0 +1,46 @@
+#include "app/programwindows.h"
+
+#include "agenda/tfagendar.h"
+#include "agenda/tfparametrizarprofissional.h"
+#include "app/actionwindows.h"
+#include "app/tflogin.h"
+#include "registers/tfcadastrarconvenio.h"
+#include "registers/tfcadastrarespecialidade.h"
+#include "registers/tfcadastrarespecializacao.h"
+#include "registers/tfcadastrarexame.h"
+#include "registers/tfcadastrargrupomedicamento.h"
+#include "registers/tfcadastrarlocal.h"
+#include "registers/tfcadastrarmedicamento.h"
+#include "registers/tfcadastrarmodeloatestado.h"
+#include "registers/tfcadastrarpaciente.h"
+#include "registers/tfcadastrarprofissional.h"
+#include "registers/tfcadastrarusuario.h"
+
+namespace {
+
+template <class Window>
+void Register(const char* action)
+{
+    RegisterActionWindow(QString::fromLatin1(action), [] { return new Window; });
+}
+
+} // namespace
+
+void RegisterProgramWindows()
+{
+    Register<TfLogin>("acLogin");
+    Register<TfCadastrarLocal>("acCadastrarLocal");
+    Register<TfCadastrarGrupoMedicamento>("acCadastrarGrupoMedicamento");
+    Register<TfCadastrarMedicamento>("acCadastrarMedicamento");
+    Register<TfCadastrarConvenio>("acCadastrarConvenio");
+    Register<TfCadastrarEspecialidade>("acCadastrarEspecialidade");
+    Register<TfCadastrarProfissional>("acCadastrarProfissional");
+    Register<TfCadastrarEspecializacao>("acCadastrarEspecializacao");
+    Register<TfCadastrarPaciente>("acCadastrarPaciente");
+    Register<TfCadastrarModeloAtestado>("acCadastrarModeloAtestado");
+    Register<TfCadastrarExame>("acCadastrarExame");
+    Register<TfCadastrarUsuario>("acCadastrarUsuario");
+    Register<TfAgendar>("acAgendar");
+
+    TfCadastrarProfissional::WorkingHoursWindow = [](QWidget* owner) { return new TfParametrizarProfissional(owner); };
+}
