@@ -186,10 +186,37 @@ void TbzDBGrid::rememberWidths()
     }
 }
 
+namespace {
+
+// A first width for a column nobody has sized yet: room for its title and for a
+// typical value of its field.
+int NaturalWidth(const FieldDef* field, const QFontMetrics& metrics)
+{
+    if (!field)
+        return 100;
+    int content = 100;
+    switch (field->type) {
+    case FieldType::Integer:
+    case FieldType::SmallInt: content = metrics.horizontalAdvance(QStringLiteral("0000000")); break;
+    case FieldType::Float: content = metrics.horizontalAdvance(QStringLiteral("000.000,00")); break;
+    case FieldType::Date: content = metrics.horizontalAdvance(QStringLiteral("00/00/0000")); break;
+    case FieldType::DateTime: content = metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")); break;
+    case FieldType::LongText: content = 240; break;
+    case FieldType::Text: content = metrics.averageCharWidth() * qBound(4, field->size, 40); break;
+    }
+    const int title = metrics.horizontalAdvance(field->displayLabel());
+    return qBound(50, qMax(content, title) + 16, 340);
+}
+
+} // namespace
+
 void TbzDBGrid::applyWidths()
 {
-    if (!m_hasWidths)
+    if (!m_hasWidths) {
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            setColumnWidth(column, NaturalWidth(m_model->fieldAt(column), fontMetrics()));
         return;
+    }
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const int width = column < m_widths.size() ? m_widths.at(column) : 160;
         setColumnHidden(column, width == -1);

@@ -369,6 +369,11 @@ void TfzForm::trackFrame()
                     if ((oldState & Qt::WindowMaximized) != (newState & Qt::WindowMaximized))
                         SaveDefaultWindowState();
                 });
+        // The area may have activated the sub-window while it was being shown,
+        // before this connection existed: that activation still counts.
+        if (sub->windowState() & Qt::WindowActive)
+            QMetaObject::invokeMethod(
+                this, [this] { FormActivate(); }, Qt::QueuedConnection);
     }
 }
 

@@ -29,6 +29,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "forms/tbzdbgrid.h"
+#include "registers/tfcadastrarexame.h"
+
 namespace {
 
 // The login window of these tests: it "logs in" the profile it was given.
@@ -464,6 +467,20 @@ private slots:
         QCOMPARE(dialogs, filter.isEmpty() ? QStringList() : QStringList{WorkFolder + '|' + filter});
         QCOMPARE(opened, exists ? QStringList{path} : QStringList());
         QCOMPARE(frame.messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void realRegisterListsItsRowsWhenOpened()
+    {
+        // Inside the window area the register is activated as it is shown, and so lists its rows.
+        RegisterActionWindow("acCadastrarExame", [] { return new TfCadastrarExame; });
+        auto restore = qScopeGuard(
+            [] { RegisterFakeWindow("acCadastrarExame", "fCadastrarExame", "Cadastrar Exames"); });
+        Frame f;
+        f.window->action("acCadastrarExame")->trigger();
+        Settle();
+        auto* grid = f.window->findChild<TbzDBGrid*>();
+        QVERIFY(grid);
+        QTRY_COMPARE(grid->model()->rowCount(), 23);
     }
 };
 
