@@ -275,31 +275,42 @@ void TfzForm::ApplyWindowPosition()
 
 void TfzForm::ApplyEditStyles()
 {
-    const QString path = UxPreferencesPath();
-    const QColor editColor = ColorFromWindowsValue(IniReadString(path, "Interface", "Edit Color", "-16777192").toLongLong());
-    const QString editFont = IniReadString(path, "Interface", "Edit Font", "MS Sans Serif");
-    const QColor readOnlyColor = ColorFromWindowsValue(15525605);
+    const QString editFont = IniReadString(UxPreferencesPath(), "Interface", "Edit Font", "MS Sans Serif");
     for (QWidget* control : findChildren<QWidget*>()) {
         if (!IsEditKind(control) || qobject_cast<QLineEdit*>(control->parentWidget()))
             continue;
         const FrameStyle style = FrameStyleFor(HintOf(control), TagOf(control));
         if (style == FrameStyle::AsDesigned)
             continue;
-        QPalette colors = control->palette();
         const bool required = style == FrameStyle::Required;
         control->setProperty("requiredStyle", required);
-        const auto* edit = qobject_cast<QLineEdit*>(control);
-        if (edit && edit->isReadOnly())
-            colors.setColor(QPalette::Base, readOnlyColor);
-        else if (required)
-            colors.setColor(QPalette::Base, editColor);
-        control->setPalette(colors);
+        if (!control->property("normalBase").isValid())
+            control->setProperty("normalBase", control->palette().color(QPalette::Base));
+        PaintEditControl(control);
+        // The colour follows the control when the window switches between browsing and editing.
+        control->installEventFilter(this);
         if (required) {
             QFont font = control->font();
             font.setFamily(editFont);
             control->setFont(font);
         }
     }
+}
+
+void TfzForm::PaintEditControl(QWidget* control)
+{
+    static const QColor readOnlyColor = ColorFromWindowsValue(15525605);
+    const QColor editColor = ColorFromWindowsValue(
+        IniReadString(UxPreferencesPath(), "Interface", "Edit Color", "-16777192").toLongLong());
+    QPalette colors = control->palette();
+    const auto* edit = qobject_cast<QLineEdit*>(control);
+    if (edit && edit->isReadOnly())
+        colors.setColor(QPalette::Base, readOnlyColor);
+    else if (control->property("requiredStyle").toBool())
+        colors.setColor(QPalette::Base, editColor);
+    else
+        colors.setColor(QPalette::Base, control->property("normalBase").value<QColor>());
+    control->setPalette(colors);
 }
 
 void TfzForm::FormShow()
@@ -390,6 +401,8 @@ void TfzForm::showEvent(QShowEvent* event)
 
 bool TfzForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ReadOnlyChange && watched->property("normalBase").isValid())
+        PaintEditControl(static_cast<QWidget*>(watched));
     if (watched == m_trackedFrame && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         auto* frame = static_cast<QWidget*>(watched);
         if (!(frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))

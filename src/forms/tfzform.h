@@ -57,6 +57,7 @@ signals:
 
 protected:
     virtual void FormShow();
+    void PaintEditControl(QWidget* control);
     virtual void FormActivate();
     virtual void FormDeactivate() {}
     virtual void FormClose();
