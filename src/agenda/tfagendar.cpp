@@ -1,41 +1,10 @@
 #include "agenda/tfagendar.h"
 
 #include "agenda/dayrowsmodel.h"
-#include "core/appglobals.h"
-#include "core/formats.h"
-#include "core/inifile.h"
 #include "core/messageservice.h"
 #include "data/tfdac.h"
-#include "forms/idlookup.h"
-#include "registers/tfpesquisarprofissional.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
-
-namespace {
-
-const QString SettingsSection = QStringLiteral("Profissional");
-
-QLineEdit* ReadOnlyBox(QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-} // namespace
 
 std::function<void(const AgendaEditorRequest&)>& TfAgendar::OpenEditor()
 {
@@ -43,190 +12,16 @@ std::function<void(const AgendaEditorRequest&)>& TfAgendar::OpenEditor()
     return opener;
 }
 
-TfAgendar::TfAgendar(QWidget* parent) : TfzForm(QStringLiteral("fAgendar"), parent), m_module(std::make_unique<TfDAC>())
+TfAgendar::TfAgendar(QWidget* parent) : TfDayForm(QStringLiteral("fAgendar"), QStringLiteral("Agendar Consultas"), parent)
 {
-    setWindowTitle(QStringLiteral("Agendar Consultas"));
     HelpContext = 210;
-    resize(1000, 640);
-
-    auto* parameters = new QGroupBox(QStringLiteral("Parâmetros"), this);
-    auto* parametersLayout = new QGridLayout(parameters);
-    m_idProfissional = new QLineEdit(parameters);
-    m_idProfissional->setMaximumWidth(110);
-    m_nomeProfissional = ReadOnlyBox(parameters);
-    m_nomeProfissional->setStyleSheet(QStringLiteral("background-color: #FFFFE1;"));
-    m_tempoConsulta = ReadOnlyBox(parameters);
-    m_tempoConsulta->setMaximumWidth(60);
-    parametersLayout->addWidget(new QLabel(QStringLiteral("ID Profissional"), parameters), 0, 0);
-    parametersLayout->addWidget(m_idProfissional, 0, 1);
-    parametersLayout->addWidget(m_nomeProfissional, 0, 2, 1, 4);
-    parametersLayout->addWidget(new QLabel(QStringLiteral("Tempo da Consulta"), parameters), 0, 6);
-    parametersLayout->addWidget(m_tempoConsulta, 0, 7);
-    for (int day = 0; day < 7; ++day) {
-        auto* label = new QLabel(WeekdayName(day + 1), parameters);
-        auto* box = ReadOnlyBox(parameters);
-        m_dayBoxes << box;
-        parametersLayout->addWidget(label, 1 + day / 4 * 2, day % 4 * 2);
-        parametersLayout->addWidget(box, 1 + day / 4 * 2, day % 4 * 2 + 1);
-    }
-
-    auto* actions = new QGroupBox(QStringLiteral("Ações"), this);
-    auto* actionsLayout = new QHBoxLayout(actions);
-    m_date = new QDateEdit(QDate::currentDate(), actions);
-    m_date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    m_date->setCalendarPopup(false);
-    auto* refresh = new QPushButton(QStringLiteral("Atualizar"), actions);
-    actionsLayout->addWidget(new QLabel(QStringLiteral("Ir para o dia"), actions));
-    actionsLayout->addWidget(m_date);
-    actionsLayout->addWidget(refresh);
-    actionsLayout->addStretch();
-
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setMaximumWidth(300);
-    auto* today = new QPushButton(QStringLiteral("Hoje"), this);
-    auto* clear = new QPushButton(QStringLiteral("Limpar"), this);
-
-    m_grid = new QTableView(this);
-    m_model = new DayRowsModel(this);
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->setDefaultSectionSize(17);
-    m_grid->verticalHeader()->hide();
-    m_grid->setColumnWidth(DayRowsModel::Inicio, 120);
-    m_grid->setColumnWidth(DayRowsModel::Paciente, 200);
-    m_grid->setColumnWidth(DayRowsModel::Convenio, 100);
-    m_grid->setColumnWidth(DayRowsModel::Contexto, 150);
-    m_problem = new QLabel(this);
-    m_problem->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
-    m_problem->hide();
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(parameters);
-    left->addWidget(actions);
-    left->addWidget(m_problem);
-    left->addWidget(m_grid, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(m_calendar);
-    auto* calendarButtons = new QHBoxLayout;
-    calendarButtons->addWidget(today);
-    calendarButtons->addWidget(clear);
-    right->addLayout(calendarButtons);
-    right->addStretch();
-    auto* body = new QHBoxLayout(this);
-    body->addLayout(left, 1);
-    body->addLayout(right);
-
-    auto* lookup = AttachIdLookup<TfPesquisarProfissional>(m_idProfissional, QStringLiteral("NOME"),
-                                                          {m_nomeProfissional}, m_module.get());
-    connect(lookup, &IdLookup::lookedUp, this, [this](bool found) {
-        if (found && !m_nomeProfissional->text().isEmpty()) {
-            LoadWorkingHours();
-        } else if (!found) {
-            m_nomeProfissional->clear();
-            SaveSettings();
-        } else {
-            m_nomeProfissional->clear();
-        }
-    });
-    auto buildWhenNamed = [this] {
-        if (!m_nomeProfissional->text().isEmpty())
-            BuildDay();
-    };
-    connect(refresh, &QPushButton::clicked, this, buildWhenNamed);
-    connect(m_date, &QDateEdit::editingFinished, this, buildWhenNamed);
-    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this, buildWhenNamed] {
-        if (m_nomeProfissional->text().isEmpty())
-            return;
-        m_date->setDate(m_calendar->selectedDate());
-        buildWhenNamed();
-    });
-    connect(today, &QPushButton::clicked, this, [this] { m_calendar->setSelectedDate(QDate::currentDate()); });
-    connect(clear, &QPushButton::clicked, this, [this] { m_calendar->setSelectedDate(m_date->date()); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { grdAgendaDblClick(index.row()); });
 }
 
 TfAgendar::~TfAgendar() = default;
 
-QString TfAgendar::problemText() const { return m_problem->isVisible() ? m_problem->text() : QString(); }
-
-void TfAgendar::FormShow()
-{
-    TfzForm::FormShow();
-    RestoreSettings();
-    BuildDay();
-    m_idProfissional->setFocus();
-}
-
-void TfAgendar::FormClose()
-{
-    SaveSettings();
-    m_model->setRows({});
-    TfzForm::FormClose();
-}
-
-void TfAgendar::RestoreSettings()
-{
-    const QString id = IniReadString(UxPreferencesPath(), SettingsSection, QStringLiteral("id_profissional"), QString());
-    const QString length = IniReadString(UxPreferencesPath(), SettingsSection, QStringLiteral("tempo_consulta"), QString());
-    if (!id.isEmpty()) {
-        m_idProfissional->setText(id);
-        if (IdLookup* lookup = IdLookup::of(m_idProfissional))
-            lookup->Lookup();
-    }
-    if (!length.isEmpty())
-        m_tempoConsulta->setText(length);
-}
-
-void TfAgendar::SaveSettings()
-{
-    if (m_nomeProfissional->text().isEmpty())
-        m_idProfissional->clear();
-    IniWriteString(UxPreferencesPath(), SettingsSection, QStringLiteral("id_profissional"), m_idProfissional->text());
-    IniWriteString(UxPreferencesPath(), SettingsSection, QStringLiteral("tempo_consulta"), m_tempoConsulta->text());
-}
-
-void TfAgendar::LoadWorkingHours()
-{
-    const WorkingHours hours = ::LoadWorkingHours(*m_module, m_idProfissional->text().toInt());
-    for (int day = 0; day < 7; ++day)
-        m_dayBoxes[day]->setText(DayFields(hours.days.value(day)).join(QLatin1Char(' ')));
-    m_tempoConsulta->setText(QString::number(hours.tempoConsulta));
-}
-
-QStringList TfAgendar::FieldsOfDayBox(const QDate& date) const
-{
-    const QString text = m_dayBoxes.value(date.dayOfWeek() % 7)->text();
-    QStringList fields = text.split(QLatin1Char(' '));
-    while (fields.size() < 4)
-        fields << QString();
-    return fields.mid(0, 4);
-}
-
-void TfAgendar::BuildDay()
-{
-    if (m_idProfissional->text().trimmed().isEmpty())
-        return;
-    bool numeric = false;
-    const int length = m_tempoConsulta->text().trimmed().toInt(&numeric);
-    try {
-        const QDate date = m_date->date();
-        AgendaDay day = BuildAgendaDay(*m_module, m_idProfissional->text().toInt(), date, FieldsOfDayBox(date),
-                                       numeric ? length : 0);
-        m_model->setRows(day.rows);
-        m_problem->setText(day.problem);
-        m_problem->setVisible(!day.problem.isEmpty());
-        if (!day.rows.isEmpty())
-            m_grid->selectRow(0);
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
-}
-
 void TfAgendar::grdAgendaDblClick(int row)
 {
-    const DayRow* dayRow = m_model->rowAt(row);
+    const DayRow* dayRow = model()->rowAt(row);
     if (!dayRow)
         return;
     if (!AttendsAt(dayRow->inicio, FieldsOfDayBox(dayRow->inicio.date()))
@@ -234,10 +29,10 @@ void TfAgendar::grdAgendaDblClick(int row)
                      QStringLiteral("Yes")))
         return;
     AgendaEditorRequest request;
-    request.idAgenda = m_module->RecuperarIdAgenda(m_idProfissional->text(),
+    request.idAgenda = module().RecuperarIdAgenda(idProfissionalEdit()->text(),
                                                    dayRow->inicio.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
-    request.idProfissional = m_idProfissional->text();
-    request.noProfissional = m_nomeProfissional->text();
+    request.idProfissional = idProfissionalEdit()->text();
+    request.noProfissional = nomeProfissionalEdit()->text();
     request.inicio = dayRow->inicio;
     request.fim = dayRow->fim;
     request.fitIn = dayRow->motivo.contains(QLatin1String("Encaixe"));

@@ -1,6 +1,8 @@
 #include "app/programwindows.h"
 
+#include "agenda/appointmenteditor.h"
 #include "agenda/tfagendar.h"
+#include "agenda/tfconsultar.h"
 #include "agenda/tfparametrizarprofissional.h"
 #include "app/actionwindows.h"
 #include "app/tflogin.h"
@@ -41,6 +43,8 @@ void RegisterProgramWindows()
     Register<TfCadastrarExame>("acCadastrarExame");
     Register<TfCadastrarUsuario>("acCadastrarUsuario");
     Register<TfAgendar>("acAgendar");
+    Register<TfConsultar>("acRealizarConsulta");
 
+    TfAgendar::OpenEditor() = OpenAgendaEditor;
     TfCadastrarProfissional::WorkingHoursWindow = [](QWidget* owner) { return new TfParametrizarProfissional(owner); };
 }

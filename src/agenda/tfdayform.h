@@ -1,0 +1,59 @@
+#pragma once
+// What the day agenda and the consultation desk share: the professional with
+// its working hours, the date and calendar, and the grid of the day's rows
+// built from the database. The subclass decides what a double-click does.
+#include "agenda/agendaday.h"
+#include "forms/tfzform.h"
+
+#include <memory>
+
+class DayRowsModel;
+class QCalendarWidget;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class TfDAC;
+
+class TfDayForm : public TfzForm {
+    Q_OBJECT
+public:
+    TfDayForm(const QString& windowName, const QString& caption, QWidget* parent = nullptr);
+    ~TfDayForm() override;
+
+    void BuildDay();
+    virtual void grdAgendaDblClick(int row) = 0;
+
+    QLineEdit* idProfissionalEdit() const { return m_idProfissional; }
+    QLineEdit* nomeProfissionalEdit() const { return m_nomeProfissional; }
+    QLineEdit* tempoConsultaEdit() const { return m_tempoConsulta; }
+    QLineEdit* dayBox(int weekday) const { return m_dayBoxes.value(weekday); }   // 0 = Sunday
+    QDateEdit* dateEdit() const { return m_date; }
+    QTableView* grid() const { return m_grid; }
+    const DayRowsModel* rows() const { return m_model; }
+    QString problemText() const;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+    QStringList FieldsOfDayBox(const QDate& date) const;
+    TfDAC& module() const { return *m_module; }
+    DayRowsModel* model() const { return m_model; }
+
+private:
+    void LoadWorkingHours();
+    void RestoreSettings();
+    void SaveSettings();
+
+    std::unique_ptr<TfDAC> m_module;
+    QLineEdit* m_nomeProfissional;
+    QLineEdit* m_idProfissional;
+    QLineEdit* m_tempoConsulta;
+    QList<QLineEdit*> m_dayBoxes;
+    QDateEdit* m_date;
+    QCalendarWidget* m_calendar;
+    QTableView* m_grid;
+    QLabel* m_problem;
+    DayRowsModel* m_model;
+};
