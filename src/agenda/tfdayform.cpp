@@ -76,6 +76,8 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     actionsLayout->addStretch();
 
     m_calendar = new QCalendarWidget(this);
+    m_calendar->setLocale(BrazilianLocale());   // month and weekday names in Portuguese
+    m_calendar->setSelectedDate(m_date->date());
     m_calendar->setMaximumWidth(300);
     auto* today = new QPushButton(QStringLiteral("Hoje"), this);
     auto* clear = new QPushButton(QStringLiteral("Limpar"), this);
