@@ -1,6 +1,7 @@
 #include "agenda/tfdayform.h"
 
 #include "agenda/dayrowsmodel.h"
+#include "forms/readonlybox.h"
 #include "core/appglobals.h"
 #include "core/formats.h"
 #include "core/inifile.h"
@@ -26,14 +27,6 @@
 namespace {
 
 const QString SettingsSection = QStringLiteral("Profissional");
-
-QLineEdit* ReadOnlyBox(QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "agenda/tfrealizarconsulta.h"
 
 #include "agenda/appointmentstore.h"
+#include "forms/readonlybox.h"
 #include "core/formats.h"
 #include "core/messageservice.h"
 #include "core/sqlliterals.h"
@@ -25,14 +26,6 @@ namespace {
 const QString Pendente = QStringLiteral("Pendente");
 const QString Realizada = QStringLiteral("Realizada");
 const QString StampFormat = QStringLiteral("dd/MM/yyyy hh:mm:ss");
-
-QLineEdit* ReadOnlyBox(QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
 
 } // namespace
 
