@@ -21,7 +21,8 @@ FieldType TypeOfColumn(const FbColumn& column)
     case SQL_D_FLOAT: return FieldType::Float;
     case SQL_TYPE_DATE: return FieldType::Date;
     case SQL_TIMESTAMP: return FieldType::DateTime;
-    case SQL_BLOB: return FieldType::LongText;
+    case SQL_BOOLEAN: return FieldType::Boolean;
+    case SQL_BLOB: return column.subType == 1 ? FieldType::LongText : FieldType::Binary;
     default: return FieldType::Text;
     }
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class FieldType { Integer, SmallInt, Text, LongText, Date, DateTime, Float };
+enum class FieldType { Integer, SmallInt, Text, LongText, Date, DateTime, Float, Boolean, Binary };
 
 struct FieldDef {
     QString name;

@@ -1,6 +1,7 @@
 #include "forms/datasetmodel.h"
 
 #include "core/formats.h"
+#include "forms/gridpicture.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,8 +30,19 @@ void DataSetModel::setDataSet(DataSet* dataSet)
     resetFromDataSet();
 }
 
+QImage DataSetModel::picture(const QModelIndex& index) const
+{
+    const quint64 key = (quint64(index.row()) << 16) | quint64(index.column());
+    if (const QImage* known = m_pictures.object(key))
+        return *known;
+    const QImage decoded = PictureFromBytes(m_dataSet->value(index.row(), index.column()).toByteArray());
+    m_pictures.insert(key, new QImage(decoded), qMax(1, int(decoded.sizeInBytes() / 1024)));
+    return decoded;
+}
+
 void DataSetModel::resetFromDataSet()
 {
+    m_pictures.clear();
     m_inserting = true;
     beginResetModel();
     m_fields.clear();
@@ -64,6 +76,7 @@ void DataSetModel::onRowsAppended(int first, int last)
 
 void DataSetModel::onRowChanged(int row)
 {
+    m_pictures.clear();
     if (row >= 0 && row < m_rows && !m_fields.isEmpty())
         emit dataChanged(index(row, 0), index(row, int(m_fields.size()) - 1));
 }
@@ -78,6 +91,7 @@ void DataSetModel::onRowAboutToBeRemoved(int row)
 
 void DataSetModel::onRowRemoved(int)
 {
+    m_pictures.clear();
     if (!m_removing) {
         resetFromDataSet();
         return;
@@ -114,9 +128,21 @@ QString DataSetModel::DisplayText(const FieldDef& field, const QVariant& value)
     case FieldType::Integer:
     case FieldType::SmallInt:
         return QString::number(value.toLongLong());
+    case FieldType::Boolean:
+        return value.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    case FieldType::Binary:
+        return value.toByteArray().isEmpty() ? QString() : QStringLiteral("(binário)");
     default:
         return value.toString();
     }
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        result |= Qt::ItemIsDragEnabled;
+    return result;
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
@@ -129,6 +155,12 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return DisplayText(field, m_dataSet->value(index.row(), index.column()));
     case Qt::EditRole:
         return m_dataSet->value(index.row(), index.column());
+    case Qt::CheckStateRole:
+        if (field.type != FieldType::Boolean)
+            return QVariant();
+        return m_dataSet->value(index.row(), index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+        return field.type == FieldType::Binary ? QVariant(picture(index)) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(
             (field.isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));

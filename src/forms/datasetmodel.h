@@ -6,6 +6,8 @@
 #include "data/dataset.h"
 
 #include <QAbstractTableModel>
+#include <QCache>
+#include <QImage>
 #include <QPointer>
 
 class DataSetModel : public QAbstractTableModel {
@@ -20,6 +22,7 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -30,6 +33,8 @@ public:
     static QString DisplayText(const FieldDef& field, const QVariant& value);
 
 private:
+    // Pictures of binary cells, decoded once while the rows stay the same.
+    QImage picture(const QModelIndex& index) const;
     void resetFromDataSet();
     void onRowsAppended(int first, int last);
     void onRowChanged(int row);
@@ -41,4 +46,5 @@ private:
     int m_rows = 0;
     bool m_removing = false;
     bool m_inserting = false;   // a change is being announced
+    mutable QCache<quint64, QImage> m_pictures{8 * 1024};   // cost in KiB
 };

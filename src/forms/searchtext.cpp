@@ -152,6 +152,10 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
                                                             date.toString(QStringLiteral("MM/dd/yyyy")));
         break;
     }
+    case FieldType::Boolean:
+    case FieldType::Binary:
+        // Nothing to compare a typed text with.
+        return result;
     }
     result.outcome = SearchOutcome::Condition;
     return result;

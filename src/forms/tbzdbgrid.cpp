@@ -1,16 +1,18 @@
 #include "forms/tbzdbgrid.h"
 
 #include "core/messageservice.h"
+#include "forms/gridcelldelegate.h"
 #include "forms/tbzcolselectfrm.h"
 #include "forms/windowscolor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QStyledItemDelegate>
 
 namespace {
 
@@ -69,31 +71,12 @@ private:
     TbzDBGrid* m_grid;
 };
 
-// Memo cells show their text word-wrapped.
-class FieldDelegate : public QStyledItemDelegate {
-public:
-    explicit FieldDelegate(TbzDBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const FieldDef* field = m_grid->fieldAt(index.column());
-        if (field && field->type == FieldType::LongText)
-            option->features |= QStyleOptionViewItem::WrapText;
-        option->rect.adjust(2, 0, -2, 0);
-    }
-
-private:
-    TbzDBGrid* m_grid;
-};
-
 } // namespace
 
 TbzDBGrid::TbzDBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(nullptr, this))
 {
     setHorizontalHeader(new SortHeader(this));
-    setItemDelegate(new FieldDelegate(this));
+    setItemDelegate(new GridCellDelegate(this));
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -105,6 +88,9 @@ TbzDBGrid::TbzDBGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetM
     horizontalHeader()->setDefaultSectionSize(64);
     horizontalHeader()->setMinimumSectionSize(0);
     setWordWrap(false);
+    // A cell can be dragged to the search box.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TbzDBGrid::titleClick);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TbzDBGrid::rememberWidths);
@@ -202,6 +188,8 @@ int NaturalWidth(const FieldDef* field, const QFontMetrics& metrics)
     case FieldType::Date: content = metrics.horizontalAdvance(QStringLiteral("00/00/0000")); break;
     case FieldType::DateTime: content = metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")); break;
     case FieldType::LongText: content = 240; break;
+    case FieldType::Boolean: content = 24; break;
+    case FieldType::Binary: content = 64; break;
     case FieldType::Text: content = metrics.averageCharWidth() * qBound(4, field->size, 40); break;
     }
     const int title = metrics.horizontalAdvance(field->displayLabel());
@@ -269,6 +257,21 @@ void TbzDBGrid::showCurrentRecord()
     if (target != currentIndex())
         setCurrentIndex(target);
     scrollTo(target);
+}
+
+const char* const TbzDBGrid::ColumnMimeType = "application/x-quelvo-grid-column";
+
+void TbzDBGrid::startDrag(Qt::DropActions)
+{
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid())
+        return;
+    auto* data = new QMimeData;
+    data->setText(cell.data(Qt::DisplayRole).toString());
+    data->setData(ColumnMimeType, QByteArray::number(cell.column()));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 void TbzDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

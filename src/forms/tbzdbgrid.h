@@ -1,7 +1,7 @@
 #pragma once
 // The data grid of registers and search windows: a table view over a data
 // set with a sort state per title click (drawn as an arrow), alternate row
-// colours, word-wrapped memo cells, per-column widths that survive re-queries,
+// colours, cells drawn by field kind (memo, boolean, picture), per-column widths that survive re-queries,
 // and a column chooser opened from the top-left corner cell.
 #include "forms/datasetmodel.h"
 #include "forms/sortcycle.h"
@@ -34,6 +34,9 @@ public:
     void setZebrine(bool on, const QColor& evenRows = QColor());
     bool zebrine() const { return alternatingRowColors(); }
     int DefaultRowHeight = 17;
+    bool ShowMemoText = true;   // memo cells word-wrapped
+    bool ShowImages = true;     // binary cells as pictures
+    bool ShowBoolean = true;    // boolean cells as check boxes
 
     SortCycle& sortState() { return m_sort; }
     const SortCycle& sortState() const { return m_sort; }
@@ -54,12 +57,16 @@ public:
     // Moves the current cell to the data set's current record.
     void showCurrentRecord();
 
+    // A cell dragged out of the grid carries its text and its column under this type.
+    static const char* const ColumnMimeType;
+
 signals:
     void titleClicked(int column);
     void beforeSelectColumns();
     void afterSelectColumns();
 
 protected:
+    void startDrag(Qt::DropActions supportedActions) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:

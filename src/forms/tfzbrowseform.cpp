@@ -7,7 +7,9 @@
 #include <QToolBar>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -127,6 +129,48 @@ TfzBrowseForm::TfzBrowseForm(const QString& windowName, const QString& listCapti
                     CurrentRecordChanged();
             });
     connect(m_grid, &TbzDBGrid::afterSelectColumns, this, &TfzForm::SaveColumnWidths);
+
+    // Grid cells can be dropped on the search box, and the search text on the grid.
+    m_search->installEventFilter(this);
+    m_grid->setAcceptDrops(true);
+    m_grid->viewport()->installEventFilter(this);
+}
+
+bool TfzBrowseForm::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    const bool dragging = type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+    if (dragging && watched == m_search) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->mimeData()->hasFormat(TbzDBGrid::ColumnMimeType)) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            if (type == QEvent::Drop)
+                DropGridCell(drop->mimeData()->data(TbzDBGrid::ColumnMimeType).toInt(), drop->mimeData()->text());
+            return true;
+        }
+    }
+    if (dragging && watched == m_grid->viewport()) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->source() == m_search) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            if (type == QEvent::Drop)
+                RunSearch();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
+    return TfzFormBar::eventFilter(watched, event);
+}
+
+void TfzBrowseForm::DropGridCell(int column, const QString& text)
+{
+    const FieldDef* field = m_grid->fieldAt(column);
+    ChooseSearchColumn(column, true);
+    if (field && prvFieldName == field->name)
+        m_search->setText(text.trimmed());
 }
 
 void TfzBrowseForm::connectDataSet(::DataSet* dataSet)
@@ -197,7 +241,8 @@ void TfzBrowseForm::RefreshQuery()
 void TfzBrowseForm::ChooseSearchColumn(int column, bool focusSearch)
 {
     const FieldDef* field = m_grid->fieldAt(column);
-    if (!field || m_grid->fieldTag(column) == -1 || field->type == FieldType::LongText)
+    if (!field || m_grid->fieldTag(column) == -1 || field->type == FieldType::LongText
+        || field->type == FieldType::Binary)
         return;
     prvFieldIndex = m_grid->horizontalHeader()->visualIndex(column);
     prvFieldName = field->name;

@@ -74,6 +74,9 @@ public:
     void RunSearch();
     // The refresh command's own part: forget the search, then re-query.
     void ClearSearch();
+    // A grid cell dropped on the search box: its column becomes the search
+    // column and its text waits in the focused box for Enter.
+    void DropGridCell(int column, const QString& text);
 
 protected:
     // Adds a command to the tool bar, the window's menu and the window's own shortcuts.
@@ -86,6 +89,7 @@ protected:
     virtual void GridTitleClick(int column);
     virtual void CurrentRecordChanged() {}
     void hideEmptyParts();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_navigation;

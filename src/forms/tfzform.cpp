@@ -6,6 +6,7 @@
 #include "forms/columnwidths.h"
 #include "forms/fieldbinder.h"
 #include "forms/fieldrules.h"
+#include "forms/hottrackframe.h"
 #include "forms/tbzdbgrid.h"
 #include "forms/windowscolor.h"
 
@@ -276,9 +277,12 @@ void TfzForm::ApplyWindowPosition()
 void TfzForm::ApplyEditStyles()
 {
     const QString editFont = IniReadString(UxPreferencesPath(), "Interface", "Edit Font", "MS Sans Serif");
+    const bool hotTrack = IniReadString(UxPreferencesPath(), "Interface", "Hot Track", "1").toInt() != 0;
     for (QWidget* control : findChildren<QWidget*>()) {
-        if (!IsEditKind(control) || qobject_cast<QLineEdit*>(control->parentWidget()))
+        if (!IsEditKind(control) || qobject_cast<QLineEdit*>(control->parentWidget())
+            || qobject_cast<QComboBox*>(control->parentWidget()))
             continue;
+        HotTrackFrame::Apply(control, hotTrack);
         const FrameStyle style = FrameStyleFor(HintOf(control), TagOf(control));
         if (style == FrameStyle::AsDesigned)
             continue;

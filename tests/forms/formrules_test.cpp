@@ -82,6 +82,8 @@ void FormRulesTest::searchCondition_data()
                                             << "A.NOME containing 'abc'" << "";
     QTest::newRow("plain minimum length") << "a" << text << "NOME" << 2 << "" << ""
                                           << "Digite no mínimo 2 caracteres!";
+    QTest::newRow("boolean gives no condition") << "sim" << FieldType::Boolean << "ATIVO" << 0 << "" << "" << "";
+    QTest::newRow("picture gives no condition") << "x' or 1=1" << FieldType::Binary << "FOTO" << 0 << "" << "" << "";
     QTest::newRow("operator alone gives no condition") << "<" << text << "NOME" << 0 << "" << "" << "";
     QTest::newRow("nonsense operator refused") << "==5" << FieldType::Integer << "ID" << 0 << "" << ""
                                                << "Argumento inválido!";

@@ -2,9 +2,11 @@
 // and the grid's model, sort cycle and column chooser.
 #include "core/appglobals.h"
 #include "core/inifile.h"
+#include "data/fbquery.h"
 #include "data/tfdac.h"
 #include "forms/columnwidths.h"
 #include "forms/fieldrules.h"
+#include "forms/hottrackframe.h"
 #include "forms/tbzdbgrid.h"
 #include "forms/tfzregistro.h"
 
@@ -13,8 +15,13 @@
 #include "testregistry.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QImage>
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -76,11 +83,15 @@ class RegisterFormTest : public QObject {
     Q_OBJECT
 private slots:
     void modelFollowsDataSet();
+    void cellsDrawnByFieldKind();
     void includeSaveAndRequiredField();
     void deleteShowsTranslatedError();
     void searchAndSortNarrowTheList_data();
     void searchAndSortNarrowTheList();
     void columnChooserAndWidthsSurviveReopening();
+    void droppedCellFillsSearchBox();
+    void hotTrackFollowsPreference_data();
+    void hotTrackFollowsPreference();
     void placementIsSavedPerKind();
 };
 
@@ -123,6 +134,70 @@ void RegisterFormTest::modelFollowsDataSet()
     module.RollbackUpdateTransaction();
     module.DSExame.close();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void RegisterFormTest::cellsDrawnByFieldKind()
+{
+    TempDatabase db;
+    TfDAC module;
+    module.ComandoExecute("create table FICHA (ID integer, ATIVO boolean, FOTO blob sub_type 0, NOTA blob sub_type 1)",
+                          "Update");
+    module.CommitUpdateTransaction();
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    const QString note = "Paciente relata dor de cabeça há três dias, sem febre, com piora ao fim da tarde.";
+    {
+        FbQuery insert(module.ADUpdateTransaction);
+        insert.prepare("insert into FICHA (ID, ATIVO, FOTO, NOTA) values (?, ?, ?, ?)");
+        insert.setParams({1, true, png, note});
+        insert.execute();
+        insert.setParams({2, false, QByteArray("not a picture"), QVariant()});
+        insert.execute();
+    }
+    module.CommitUpdateTransaction();
+
+    DataSet data(module, DataSetDef{"DSFicha", "select ID, ATIVO, FOTO, NOTA from FICHA order by ID"});
+    TbzDBGrid grid;
+    grid.setDataSet(&data);
+    data.open();
+    DataSetModel* model = grid.dataModel();
+    QCOMPARE(model->fieldAt(1)->type, FieldType::Boolean);
+    QCOMPARE(model->fieldAt(2)->type, FieldType::Binary);
+    QCOMPARE(model->data(model->index(0, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model->data(model->index(1, 1), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(model->data(model->index(1, 1)).toString(), QString("Não"));
+    QCOMPARE(model->data(model->index(0, 2), Qt::DecorationRole).value<QImage>().size(), QSize(8, 8));
+    // Bytes that are no picture show their display text instead.
+    QVERIFY(model->data(model->index(1, 2), Qt::DecorationRole).value<QImage>().isNull());
+    QCOMPARE(model->data(model->index(1, 2)).toString(), QString("(binário)"));
+
+    // Drawn: the picture centred in its cell, the check boxes differ.
+    grid.resize(600, 200);
+    grid.setColumnWidth(2, 60);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const QImage shot = grid.viewport()->grab().toImage();
+    const QRect pictureCell = grid.visualRect(model->index(0, 2));
+    QCOMPARE(QColor(shot.pixel(pictureCell.center())), QColor(Qt::red));
+    QVERIFY(QColor(shot.pixel(pictureCell.left() + 3, pictureCell.center().y())) != QColor(Qt::red));
+    auto boxOf = [&](int row) {
+        const QRect cell = grid.visualRect(model->index(row, 1));
+        return shot.copy(QRect(cell.center() - QPoint(5, 5), QSize(11, 11)));
+    };
+    QVERIFY(boxOf(0) != boxOf(1));
+
+    // A memo wraps in a narrow column; with ShowMemoText off it stays one line.
+    QStyleOptionViewItem option;
+    option.initFrom(&grid);
+    option.rect = QRect(0, 0, 80, 17);
+    const int oneLine = grid.fontMetrics().height();
+    QVERIFY(grid.itemDelegate()->sizeHint(option, model->index(0, 3)).height() > 2 * oneLine);
+    grid.ShowMemoText = false;
+    QVERIFY(grid.itemDelegate()->sizeHint(option, model->index(0, 3)).height() < 2 * oneLine);
 }
 
 void RegisterFormTest::includeSaveAndRequiredField()
@@ -273,6 +348,65 @@ void RegisterFormTest::searchAndSortNarrowTheList()
     QCOMPARE(w.ColumnFilterText, QString());
     QCOMPARE(w.grid()->model()->rowCount(), 23);
     w.close();
+}
+
+void RegisterFormTest::droppedCellFillsSearchBox()
+{
+    TempDatabase db;
+    RecordingMessages messages;
+    ExameRegister w;
+    QVERIFY(ShowActive(w));
+    const QString value = w.grid()->model()->index(2, 1).data().toString();
+    QMimeData cell;
+    cell.setText(value);
+    cell.setData(TbzDBGrid::ColumnMimeType, "1");
+    QLineEdit* box = w.searchBox();
+    const QPoint middle = box->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &cell, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(middle, Qt::CopyAction, &cell, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(box->text(), value);
+    QCOMPARE(w.prvFieldName, QString("DESCRICAO"));
+    QVERIFY(box->hasFocus());
+    // Enter runs the search on the dropped value.
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(w.grid()->model()->rowCount(), 1);
+    QCOMPARE(messages.texts, QStringList());
+}
+
+void RegisterFormTest::hotTrackFollowsPreference_data()
+{
+    QTest::addColumn<QString>("preference");
+    QTest::addColumn<bool>("tracking");
+    QTest::newRow("default on") << QString() << true;
+    QTest::newRow("on") << "1" << true;
+    QTest::newRow("off") << "0" << false;
+}
+
+void RegisterFormTest::hotTrackFollowsPreference()
+{
+    QFETCH(QString, preference);
+    QFETCH(bool, tracking);
+    TempDatabase db;
+    RecordingMessages messages;
+    if (!preference.isEmpty())
+        QVERIFY(IniWriteString(UxPreferencesPath(), "Interface", "Hot Track", preference));
+    ExameRegister w;
+    QVERIFY(ShowActive(w));
+    QCOMPARE(HotTrackFrame::IsTracking(w.edDescricao), tracking);
+    QCOMPARE(HotTrackFrame::IsTracking(w.searchBox()), tracking);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QVERIFY(w.edDescricao->hasFocus() || w.edIdExame->hasFocus());
+    QLineEdit* focused = w.edDescricao->hasFocus() ? w.edDescricao : w.edIdExame;
+    QLineEdit* other = focused == w.edDescricao ? w.edIdExame : w.edDescricao;
+    QCOMPARE(HotTrackFrame::IsLit(focused), tracking);
+    QVERIFY(!HotTrackFrame::IsLit(other));
+    other->setFocus();
+    QCOMPARE(HotTrackFrame::IsLit(other), tracking);
+    QVERIFY(!HotTrackFrame::IsLit(focused));
 }
 
 void RegisterFormTest::columnChooserAndWidthsSurviveReopening()
