@@ -1,5 +1,6 @@
 #include "forms/tfzbrowseform.h"
 
+#include "core/messageservice.h"
 #include "forms/searchtext.h"
 #include "forms/tbzdbgrid.h"
 
@@ -164,6 +165,10 @@ bool TfzBrowseForm::eventFilter(QObject* watched, QEvent* event)
     }
     return TfzFormBar::eventFilter(watched, event);
 }
+
+void TfzBrowseForm::ShowNoReport() { ShowMessage(QStringLiteral("Não há relatório previsto para a rotina!")); }
+
+void TfzBrowseForm::ShowNoSheet() { ShowMessage(QStringLiteral("Não há planilha prevista para a rotina!")); }
 
 void TfzBrowseForm::DropGridCell(int column, const QString& text)
 {

@@ -79,6 +79,10 @@ public:
     void DropGridCell(int column, const QString& text);
 
 protected:
+    // What the report and spreadsheet commands say until a window offers its own.
+    static void ShowNoReport();
+    static void ShowNoSheet();
+
     // Adds a command to the tool bar, the window's menu and the window's own shortcuts.
     QAction* AddCommand(const CommandText& text, QMenu* menu);
     // Moves the close button to the end of the tool bar and adds "Sair" (Alt+F4) to the menu.

@@ -102,13 +102,13 @@ void TfzPesquisa::btnRefreshClick()
 void TfzPesquisa::btnReportClick()
 {
     if (runnable(Report))
-        ShowMessage(QStringLiteral("Não há relatório previsto para a rotina!"));
+        ShowNoReport();
 }
 
 void TfzPesquisa::btnSheetClick()
 {
     if (runnable(Sheet))
-        ShowMessage(QStringLiteral("Não há planilha prevista para a rotina!"));
+        ShowNoSheet();
 }
 
 void TfzPesquisa::FormShow()

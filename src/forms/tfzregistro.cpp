@@ -256,13 +256,13 @@ void TfzRegistro::btnRepeatInsertClick()
 void TfzRegistro::btnReportClick()
 {
     if (runnable(Report))
-        ShowMessage(QStringLiteral("Não há relatório previsto para a rotina!"));
+        ShowNoReport();
 }
 
 void TfzRegistro::btnSheetClick()
 {
     if (runnable(Sheet))
-        ShowMessage(QStringLiteral("Não há planilha prevista para a rotina!"));
+        ShowNoSheet();
 }
 
 bool TfzRegistro::DataValidateControl(QWidget* container, QTabWidget* tab)
