@@ -121,6 +121,7 @@ private slots:
     void severalWorkstationsBookAtOnce()
     {
         QFETCH(QString, kind);
+        QVERIFY2(TempDatabase::ServerListening(), "no Firebird server on loopback: scripts/firebird-server.sh start");
         TempDatabase db;
         {
             TfDAC seed;

@@ -110,6 +110,7 @@ private slots:
 
     void serverConnectionAndSchemaCheck()
     {
+        QVERIFY2(TempDatabase::ServerListening(), "no Firebird server on loopback: scripts/firebird-server.sh start");
         TempDatabase db(TempDatabase::Content::Empty);
         db.useServer(TempDatabase::ServerPort());
         RecordingMessages messages;

@@ -5,6 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTextStream>
 #include <stdexcept>
 
@@ -53,6 +58,20 @@ int TempDatabase::ServerPort()
 {
     const int port = qEnvironmentVariableIntValue("QUELVO_FB_PORT");
     return port > 0 ? port : 3051;
+}
+
+bool TempDatabase::ServerListening()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(ServerPort()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool listening = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return listening;
 }
 
 TempDatabase::TempDatabase(Content content)

@@ -23,6 +23,8 @@ public:
     void useServer(int port = 3051);
 
     static int ServerPort();   // QUELVO_FB_PORT or 3051
+    // Whether something listens on the loopback server port (./test.sh starts the server).
+    static bool ServerListening();
 
 private:
     QTemporaryDir m_dir;
