@@ -34,7 +34,7 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     : TfzForm(windowName, parent), m_module(std::make_unique<TfDAC>())
 {
     setWindowTitle(caption);
-    resize(1000, 640);
+    resize(1040, 660);
 
     auto* parameters = new QGroupBox(QStringLiteral("Parâmetros"), this);
     auto* parametersLayout = new QGridLayout(parameters);
@@ -49,13 +49,20 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     parametersLayout->addWidget(m_nomeProfissional, 0, 2, 1, 4);
     parametersLayout->addWidget(new QLabel(QStringLiteral("Tempo da Consulta"), parameters), 0, 6);
     parametersLayout->addWidget(m_tempoConsulta, 0, 7);
+    // The week, three days to a row, each box wide enough for a whole day
+    // ("08:00 12:00 14:00 18:00").
+    auto* week = new QGridLayout;
+    parametersLayout->addLayout(week, 1, 0, 1, 8);
     for (int day = 0; day < 7; ++day) {
         auto* label = new QLabel(WeekdayName(day + 1), parameters);
         auto* box = ReadOnlyBox(parameters);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00:00 00:00 00:00 00:00")) + 16);
         m_dayBoxes << box;
-        parametersLayout->addWidget(label, 1 + day / 4 * 2, day % 4 * 2);
-        parametersLayout->addWidget(box, 1 + day / 4 * 2, day % 4 * 2 + 1);
+        week->addWidget(label, day / 3, day % 3 * 2);
+        week->addWidget(box, day / 3, day % 3 * 2 + 1);
     }
+    for (int column = 1; column < 6; column += 2)
+        week->setColumnStretch(column, 1);
 
     auto* actions = new QGroupBox(QStringLiteral("Ações"), this);
     auto* actionsLayout = new QHBoxLayout(actions);

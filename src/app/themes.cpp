@@ -1,6 +1,8 @@
 #include "app/themes.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QWidget>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -99,6 +101,22 @@ QPalette StylePalette(const QString& styleName)
     return palette;
 }
 
+namespace {
+
+// Qt tells every widget of a new palette in no particular order, and a child
+// told before its parent keeps the parent's old colours. Telling them again,
+// parents first, lets each one resolve against its parent's new colours.
+void RefreshPalettes(QWidget* widget)
+{
+    QEvent change(QEvent::ApplicationPaletteChange);
+    QApplication::sendEvent(widget, &change);
+    for (QObject* child : widget->children())
+        if (child->isWidgetType())
+            RefreshPalettes(static_cast<QWidget*>(child));
+}
+
+} // namespace
+
 QString ApplyVisualStyle(const QString& styleName)
 {
     PlatformStyleName();
@@ -107,5 +125,7 @@ QString ApplyVisualStyle(const QString& styleName)
     if (QApplication::style()->name().compare(wanted, Qt::CaseInsensitive) != 0)
         QApplication::setStyle(wanted);
     QApplication::setPalette(StylePalette(styleName));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        RefreshPalettes(window);
     return theme ? styleName : PlainStyleName;
 }

@@ -355,6 +355,12 @@ private slots:
         Frame frame;
         TfMain& window = *frame.window;
         QCOMPARE(window.currentStyleName(), QString("Windows"));
+        window.ChooseTheme(PlainStyleName);   // the user picks "Windows" first
+        for (const QString& action : TabActions) {
+            window.action(action)->trigger();
+            Settle();
+            window.CloseChildWindows();
+        }
         window.action("acCadastrarPaciente")->trigger();
         window.action("acAgendar")->trigger();
 
@@ -375,6 +381,15 @@ private slots:
             QCOMPARE(QApplication::style()->name(), QString("fusion"));
             QVERIFY(qApp->palette().color(QPalette::Window) != StylePalette(PlainStyleName).color(QPalette::Window));
         }
+        // Every part of the frame and of a window opened afterwards takes the new colours.
+        window.action("acCadastrarExame")->trigger();
+        Settle();
+        const QColor wanted = StylePalette(styleName).color(QPalette::Window);
+        for (QWidget* part : window.findChildren<QWidget*>())
+            if (!part->testAttribute(Qt::WA_SetPalette) && !part->testAttribute(Qt::WA_StyleSheet))
+                QVERIFY2(part->palette().color(QPalette::Window) == wanted, part->metaObject()->className());
+        window.CloseChildWindows();
+        Settle();
         // The frame shown again after the change repeats neither the check nor the login.
         window.hide();
         window.show();

@@ -1,0 +1,19 @@
+-- A small office for looking at the windows: one professional with her week,
+-- four patients and a day with a done, a waiting, a booked and a fit-in row.
+insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL, OCUPACAO, ORGAO_CLASSE, INSCRICAO, SEXO, CIDADE, UF, SITUACAO)
+  values (1, 'Dra. Inês Almeida', 1, 'Cirurgiã-Dentista', 'CRO-SP', '12345', 'Feminino', 'Campinas', 'SP', 'A');
+insert into PARAMETRO (ID_PROFISSIONAL, DOM, SEG, TER, QUA, QUI, SEX, SAB, TEMPO_CONSULTA, VR_CONSULTA)
+  values (1, '', '08:00;12:00;14:00;18:00', '08:00;12:00;14:00;18:00', '08:00;12:00;;',
+          '08:00;12:00;14:00;18:00', '08:00;12:00;;', '08:00;12:00;;', 30, 250);
+insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO, SEXO, CPF) values (1, 'João D''Ávila', 1, 'Masculino', '11144477735');
+insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO, SEXO) values (2, 'Maria Conceição', 1, 'Feminino');
+insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO, SEXO) values (3, 'Ana Souza', 1, 'Feminino');
+insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO, SEXO) values (4, 'Pedro Lima', 1, 'Masculino');
+insert into AGENDA values (1, cast('today' as date) + time '08:00', cast('today' as date) + time '08:30', 'Consulta',
+  'Consulta/Realizada', null, 'Realizada', 250, 1, 1, 1);
+insert into AGENDA values (2, cast('today' as date) + time '08:30', cast('today' as date) + time '09:00', 'Retorno',
+  'Retorno/Sala de Espera', null, 'Sala de Espera', 0, 1, 2, 1);
+insert into AGENDA values (3, cast('today' as date) + time '09:00', cast('today' as date) + time '09:30', 'Consulta',
+  'Consulta/Pendente', null, 'Pendente', 250, 1, 3, 1);
+insert into AGENDA values (4, cast('today' as date) + time '09:01', cast('today' as date) + time '09:01',
+  'Encaixe-Consulta', 'Encaixe-Consulta/Pendente', null, 'Pendente', 250, 1, 4, 1);

@@ -1,0 +1,194 @@
+// Developer tool: opens every window of the program on a small sample office
+// and saves a picture of each, in each visual style asked for, so that a
+// change to a layout can be looked at without clicking through the program.
+//
+//   windowshots <output folder> [style ...]      (default: Windows and Metropolis UI Blue)
+//
+// Runs in a fresh temporary folder with its own embedded database.
+#include "agenda/dayrow.h"
+#include "agenda/tfagendar.h"
+#include "agenda/tfconsultar.h"
+#include "agenda/tfeditaragenda.h"
+#include "agenda/tfeditarencaixe.h"
+#include "agenda/tfparametrizarprofissional.h"
+#include "agenda/tfrealizarconsulta.h"
+#include "app/actionwindows.h"
+#include "app/programwindows.h"
+#include "app/tflogin.h"
+#include "app/tfmain.h"
+#include "app/themes.h"
+#include "core/appglobals.h"
+#include "core/inifile.h"
+#include "core/messageservice.h"
+#include "core/startupfolders.h"
+#include "data/sqlscript.h"
+#include "data/tfdac.h"
+#include "data/tfxdacmanager.h"
+#include "documents/defaultreports.h"
+#include "forms/portuguesetexts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Messages go to the console; questions are answered No.
+class ConsoleMessages final : public MessageService {
+public:
+    void show(MessageKind, const QString& text) override { QTextStream(stderr) << "message: " << text << "\n"; }
+    bool askYesNo(const QString& text, bool) override
+    {
+        QTextStream(stderr) << "question: " << text << "\n";
+        return false;
+    }
+};
+
+class InstantLogin : public QDialog {
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        CurrentProfile = QStringLiteral("Gestor");
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+void Settle(int rounds = 6)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void Save(QWidget* widget, const QString& path)
+{
+    Settle();
+    if (!widget->grab().save(path))
+        QTextStream(stderr) << "could not write " << path << "\n";
+    else
+        QTextStream(stdout) << path << "\n";
+}
+
+void SeedSampleOffice(const QString& sqlFile)
+{
+    QFile file(sqlFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    TfDAC module;
+    SqlScript script(module.ADUpdateTransaction);
+    script.setText(QString::fromUtf8(file.readAll()));
+    if (script.execute() > 0)
+        QTextStream(stderr) << script.errors().join("\n") << "\n";
+    module.CommitUpdateTransaction();
+}
+
+// A modal window shown on its own, as its caller would fill it.
+void SaveDialog(QDialog* dialog, const QString& path, const std::function<void()>& after = {})
+{
+    dialog->show();
+    Settle();
+    if (after)
+        after();
+    Save(dialog, path);
+    dialog->hide();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    InstallPortugueseTexts(application);
+    ConsoleMessages messages;
+    SetMessageService(&messages);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: windowshots <output folder> [style ...]\n";
+        return 2;
+    }
+    const QString output = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(output);
+    QStringList styles;
+    for (int i = 2; i < argc; ++i)
+        styles << QString::fromLocal8Bit(argv[i]);
+    if (styles.isEmpty())
+        styles = {PlainStyleName, QStringLiteral("Metropolis UI Blue")};
+    const QString sampleSql = QCoreApplication::applicationDirPath() + QStringLiteral("/sample-office.sql");
+
+    QTemporaryDir base;
+    QDir::setCurrent(base.path());
+    PrepareFolders(base.path(), QCoreApplication::applicationDirPath());
+    InstallDefaultReports(ReportsFolder);
+    RegisterProgramWindows();
+    RegisterActionWindow(QStringLiteral("acLogin"), [] { return new InstantLogin; });
+    IniWriteString(UxPreferencesPath(), "Profissional", "id_profissional", "1");
+    // The first style is the one the program starts with.
+    IniWriteString(UxPreferencesPath(), "Theme", "SkinName", styles.first());
+
+    TfxDACManager manager;
+    TfDAC applicationModule;
+    TfMain mainWindow(&manager);
+    mainWindow.resize(1366, 768);
+    mainWindow.show();
+    Settle(20);
+    SeedSampleOffice(sampleSql);
+
+    const QStringList tabActions = {"acCadastrarPaciente", "acCadastrarProfissional", "acCadastrarEspecializacao",
+                                    "acCadastrarUsuario", "acCadastrarLocal", "acCadastrarGrupoMedicamento",
+                                    "acCadastrarMedicamento", "acCadastrarConvenio", "acCadastrarEspecialidade",
+                                    "acCadastrarModeloAtestado", "acCadastrarExame", "acAgendar",
+                                    "acRealizarConsulta"};
+    const QDateTime nine(QDate::currentDate(), QTime(9, 0));
+    for (const QString& style : styles) {
+        mainWindow.ChooseTheme(style);
+        Settle();
+        const QString prefix = output + u'/' + style.toLower().replace(u' ', u'-') + u'-';
+        Save(&mainWindow, prefix + "main.png");
+        for (const QString& action : tabActions) {
+            if (QAction* item = mainWindow.action(action)) {
+                item->trigger();
+                Settle(10);
+                Save(&mainWindow, prefix + action.mid(2).toLower() + ".png");
+            }
+            mainWindow.CloseChildWindows();
+        }
+
+        TfLogin login;
+        SaveDialog(&login, prefix + "login.png");
+        TfParametrizarProfissional hours;
+        hours.edIdProfissional->setText("1");
+        hours.edNome->setText("Dra. Inês Almeida");
+        SaveDialog(&hours, prefix + "parametrizarprofissional.png");
+        AgendaEditorRequest booked;
+        booked.idAgenda = QStringLiteral("3");
+        booked.idProfissional = QStringLiteral("1");
+        booked.noProfissional = QStringLiteral("Dra. Inês Almeida");
+        booked.inicio = nine;
+        booked.fim = nine.addSecs(1800);
+        TfEditarAgenda editor;
+        editor.SetRequest(booked);
+        SaveDialog(&editor, prefix + "editaragenda.png");
+        AgendaEditorRequest fitIn = booked;
+        fitIn.idAgenda = QStringLiteral("4");
+        fitIn.fitIn = true;
+        TfEditarEncaixe fitInEditor;
+        fitInEditor.SetRequest(fitIn);
+        SaveDialog(&fitInEditor, prefix + "editarencaixe.png");
+        TfRealizarConsulta record;
+        record.Prepare("1", "1", "Dra. Inês Almeida", QDateTime(QDate::currentDate(), QTime(8, 0)),
+                       QDateTime(QDate::currentDate(), QTime(8, 30)));
+        SaveDialog(&record, prefix + "registroconsulta.png");
+    }
+    mainWindow.close();
+    SetMessageService(nullptr);
+    return 0;
+}
