@@ -26,7 +26,9 @@
 #include "data/tfxdacmanager.h"
 #include "documents/defaultreports.h"
 #include "forms/portuguesetexts.h"
+#include "forms/tfzregistro.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -158,6 +160,16 @@ int main(int argc, char** argv)
                 item->trigger();
                 Settle(10);
                 Save(&mainWindow, prefix + action.mid(2).toLower() + ".png");
+                // A register also on its record page, altering the first row.
+                if (auto* form = mainWindow.findChild<TfzRegistro*>()) {
+                    auto* alter = form->findChild<QAction*>(QStringLiteral("btnAlterar"));
+                    if (alter && alter->isEnabled()) {
+                        alter->trigger();
+                        Save(&mainWindow, prefix + action.mid(2).toLower() + "-registro.png");
+                        if (auto* cancel = form->findChild<QAction*>(QStringLiteral("btnCancelar")))
+                            cancel->trigger();
+                    }
+                }
             }
             mainWindow.CloseChildWindows();
         }

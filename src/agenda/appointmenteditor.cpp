@@ -1,5 +1,6 @@
 #include "agenda/appointmenteditor.h"
 
+#include "agenda/statelabel.h"
 #include "agenda/tfagendar.h"
 #include "agenda/tfeditaragenda.h"
 #include "agenda/tfeditarencaixe.h"
@@ -376,10 +377,7 @@ void AppointmentEditor::ShowFee(AppointmentGroup& group, double value)
 
 void AppointmentEditor::ShowState(const QString& situacao)
 {
-    lbSituacao->setText(situacao);
-    QPalette palette = lbSituacao->palette();
-    palette.setColor(QPalette::WindowText, situacao == Realizada ? QColor(Qt::blue) : QColor(Qt::red));
-    lbSituacao->setPalette(palette);
+    ShowAppointmentState(lbSituacao, situacao);
 }
 
 QString AppointmentEditor::State() const { return lbSituacao->text(); }

@@ -1,5 +1,7 @@
 #include "agenda/dayrowsmodel.h"
 
+#include "forms/windowscolor.h"
+
 #include "agenda/dayslots.h"
 
 #include <QBrush>
@@ -16,9 +18,12 @@ QVariant DayRowsModel::data(const QModelIndex& index, int role) const
     const DayRow* row = index.isValid() ? rowAt(index.row()) : nullptr;
     if (!row)
         return QVariant();
-    if (role == Qt::BackgroundRole) {
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+        // A coloured row brings a text colour that reads on it in any visual style.
         const QColor colour = RowColor(row->motivo, row->situacao);
-        return colour.isValid() ? QVariant(QBrush(colour)) : QVariant();
+        if (!colour.isValid())
+            return QVariant();
+        return QBrush(role == Qt::BackgroundRole ? colour : ReadableTextOn(colour));
     }
     if (role != Qt::DisplayRole)
         return QVariant();

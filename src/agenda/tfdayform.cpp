@@ -2,6 +2,7 @@
 
 #include "agenda/dayrowsmodel.h"
 #include "forms/readonlybox.h"
+#include "forms/windowscolor.h"
 #include "core/appglobals.h"
 #include "core/formats.h"
 #include "core/inifile.h"
@@ -41,7 +42,7 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     m_idProfissional = new QLineEdit(parameters);
     m_idProfissional->setMaximumWidth(110);
     m_nomeProfissional = ReadOnlyBox(parameters);
-    m_nomeProfissional->setStyleSheet(QStringLiteral("background-color: #FFFFE1;"));
+    SetFieldColors(m_nomeProfissional, QColor(0xFF, 0xFF, 0xE1));
     m_tempoConsulta = ReadOnlyBox(parameters);
     m_tempoConsulta->setMaximumWidth(60);
     parametersLayout->addWidget(new QLabel(QStringLiteral("ID Profissional"), parameters), 0, 0);

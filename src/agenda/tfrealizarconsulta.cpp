@@ -1,5 +1,6 @@
 #include "agenda/tfrealizarconsulta.h"
 
+#include "agenda/statelabel.h"
 #include "agenda/appointmentstore.h"
 #include "forms/readonlybox.h"
 #include "core/formats.h"
@@ -197,10 +198,7 @@ void TfRealizarConsulta::LoadRecord()
 
 void TfRealizarConsulta::ShowState(const QString& situacao)
 {
-    m_situacao->setText(situacao);
-    QPalette palette = m_situacao->palette();
-    palette.setColor(QPalette::WindowText, situacao == Realizada ? QColor(0, 0, 0xFF) : QColor(0xFF, 0, 0));
-    m_situacao->setPalette(palette);
+    ShowAppointmentState(m_situacao, situacao);
 }
 
 void TfRealizarConsulta::EnableByState()

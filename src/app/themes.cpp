@@ -1,5 +1,7 @@
 #include "app/themes.h"
 
+#include "forms/windowscolor.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -124,6 +126,7 @@ QString ApplyVisualStyle(const QString& styleName)
     const QString wanted = theme ? QStringLiteral("fusion") : PlatformStyleName();
     if (QApplication::style()->name().compare(wanted, Qt::CaseInsensitive) != 0)
         QApplication::setStyle(wanted);
+    SetVisualStyleActive(theme != nullptr);
     QApplication::setPalette(StylePalette(styleName));
     for (QWidget* window : QApplication::topLevelWidgets())
         RefreshPalettes(window);

@@ -23,6 +23,8 @@ public:
     {
         setSectionsClickable(true);
         setHighlightSections(false);
+        // A title wider than its column is cut at its end, never at both sides.
+        setTextElideMode(Qt::ElideRight);
     }
 
 protected:
@@ -135,9 +137,25 @@ int TbzDBGrid::fieldTag(int column) const
 void TbzDBGrid::setZebrine(bool on, const QColor& evenRows)
 {
     setAlternatingRowColors(on);
-    QPalette colors = palette();
-    colors.setColor(QPalette::AlternateBase, evenRows.isValid() ? evenRows : ColorFromWindowsValue(16775416));
+    m_zebraColor = evenRows.isValid() ? evenRows : ColorFromWindowsValue(16775416);
+    applyZebraColor();
+}
+
+void TbzDBGrid::applyZebraColor()
+{
+    // With a visual style the even rows take the style's own alternate colour.
+    QPalette colors;
+    if (!VisualStyleActive())
+        colors.setColor(QPalette::AlternateBase, m_zebraColor);
     setPalette(colors);
+}
+
+bool TbzDBGrid::event(QEvent* event)
+{
+    const bool handled = QTableView::event(event);
+    if (event->type() == QEvent::ApplicationPaletteChange && m_zebraColor.isValid())
+        applyZebraColor();
+    return handled;
 }
 
 void TbzDBGrid::titleClick(int column)

@@ -66,16 +66,19 @@ signals:
     void afterSelectColumns();
 
 protected:
+    bool event(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void applyWidths();
+    void applyZebraColor();
     void rememberWidths();
 
     DataSetModel* m_model;
     SortCycle m_sort;
     QHash<QString, int> m_fieldTags;
     QList<int> m_widths;
+    QColor m_zebraColor;   // even rows without a visual style
     bool m_hasWidths = false;
 };

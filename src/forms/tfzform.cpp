@@ -288,8 +288,11 @@ void TfzForm::ApplyEditStyles()
             continue;
         const bool required = style == FrameStyle::Required;
         control->setProperty("requiredStyle", required);
+        // A field coloured by its own window keeps that colour as its normal one.
         if (!control->property("normalBase").isValid())
-            control->setProperty("normalBase", control->palette().color(QPalette::Base));
+            control->setProperty("normalBase", control->testAttribute(Qt::WA_SetPalette)
+                                                   ? QVariant(control->palette().color(QPalette::Base))
+                                                   : QVariant(QString()));
         PaintEditControl(control);
         // The colour follows the control when the window switches between browsing and editing.
         control->installEventFilter(this);
@@ -306,15 +309,16 @@ void TfzForm::PaintEditControl(QWidget* control)
     static const QColor readOnlyColor = ColorFromWindowsValue(15525605);
     const QColor editColor = ColorFromWindowsValue(
         IniReadString(UxPreferencesPath(), "Interface", "Edit Color", "-16777192").toLongLong());
-    QPalette colors = control->palette();
     const auto* edit = qobject_cast<QLineEdit*>(control);
+    const QVariant normalBase = control->property("normalBase");
     if (edit && edit->isReadOnly())
-        colors.setColor(QPalette::Base, readOnlyColor);
+        SetFieldColors(control, readOnlyColor);
     else if (control->property("requiredStyle").toBool())
-        colors.setColor(QPalette::Base, editColor);
+        SetFieldColors(control, editColor);
+    else if (normalBase.typeId() == QMetaType::QColor)
+        SetFieldColors(control, normalBase.value<QColor>());
     else
-        colors.setColor(QPalette::Base, control->property("normalBase").value<QColor>());
-    control->setPalette(colors);
+        ClearFieldColors(control);
 }
 
 void TfzForm::FormShow()

@@ -1,5 +1,7 @@
 #include "forms/timeedit.h"
 
+#include "forms/windowscolor.h"
+
 #include "core/formats.h"
 #include "core/messageservice.h"
 
@@ -27,12 +29,7 @@ TimeEdit::TimeEdit(QWidget* parent) : QLineEdit(parent)
     setBackground(Qt::white);
 }
 
-void TimeEdit::setBackground(const QColor& color)
-{
-    QPalette colors = palette();
-    colors.setColor(QPalette::Base, color);
-    setPalette(colors);
-}
+void TimeEdit::setBackground(const QColor& color) { SetFieldColors(this, color); }
 
 void TimeEdit::keyPressEvent(QKeyEvent* event)
 {

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QWidget>
+
+#include <cmath>
 
 QColor ColorFromWindowsValue(qint64 value)
 {
@@ -20,3 +23,52 @@ QColor ColorFromWindowsValue(qint64 value)
     }
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
+
+namespace {
+
+// Perceived brightness (ITU-R BT.601 weights), 0 to 1.
+double Brightness(const QColor& colour)
+{
+    return 0.299 * colour.redF() + 0.587 * colour.greenF() + 0.114 * colour.blueF();
+}
+
+QColor Mixed(const QColor& colour, const QColor& with, double share)
+{
+    return QColor::fromRgbF(float(colour.redF() * (1 - share) + with.redF() * share),
+                            float(colour.greenF() * (1 - share) + with.greenF() * share),
+                            float(colour.blueF() * (1 - share) + with.blueF() * share));
+}
+
+} // namespace
+
+QColor ReadableTextOn(const QColor& background)
+{
+    return Brightness(background) >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor ReadableOn(const QColor& colour, const QColor& background)
+{
+    const QColor target = Brightness(background) >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor result = colour;
+    for (double share = 0.1; std::abs(Brightness(result) - Brightness(background)) < 0.4 && share < 1.0; share += 0.1)
+        result = Mixed(colour, target, share);
+    return result;
+}
+
+void SetFieldColors(QWidget* control, const QColor& background)
+{
+    QPalette colors;   // no roles set: the rest follows the style
+    colors.setColor(QPalette::Base, background);
+    colors.setColor(QPalette::Text, ReadableTextOn(background));
+    control->setPalette(colors);
+}
+
+void ClearFieldColors(QWidget* control) { control->setPalette(QPalette()); }
+
+namespace {
+bool styleActive = false;
+}
+
+bool VisualStyleActive() { return styleActive; }
+
+void SetVisualStyleActive(bool active) { styleActive = active; }

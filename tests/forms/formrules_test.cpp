@@ -6,17 +6,23 @@
 #include "forms/formplacement.h"
 #include "forms/searchtext.h"
 #include "forms/sortcycle.h"
+#include "forms/windowscolor.h"
 
 #include "testregistry.h"
 
+#include <QColor>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 Q_DECLARE_METATYPE(FieldType)
 
 class FormRulesTest : public QObject {
     Q_OBJECT
 private slots:
+    void readableColours_data();
+    void readableColours();
     void searchCondition_data();
     void searchCondition();
     void columnFilterAccumulates();
@@ -37,6 +43,32 @@ private slots:
     void databaseErrorText_data();
     void databaseErrorText();
 };
+
+void FormRulesTest::readableColours_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("red on a light window") << QColor(Qt::red) << QColor(0xF0, 0xF0, 0xF0) << true;
+    QTest::newRow("blue on a light window") << QColor(Qt::blue) << QColor(Qt::white) << true;
+    QTest::newRow("blue on dark blue") << QColor(Qt::blue) << QColor(0x23, 0x4A, 0x73) << false;
+    QTest::newRow("red on dark green") << QColor(Qt::red) << QColor(0x24, 0x5C, 0x3B) << false;
+    QTest::newRow("yellow on white") << QColor(Qt::yellow) << QColor(Qt::white) << false;
+}
+
+void FormRulesTest::readableColours()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QColor, background);
+    QFETCH(bool, kept);
+    auto brightness = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
+    const QColor shown = ReadableOn(colour, background);
+    QCOMPARE(shown == colour, kept);
+    QVERIFY(std::abs(brightness(shown) - brightness(background)) >= 0.4);
+    // Plain text: black on light backgrounds, white on dark ones.
+    QCOMPARE(ReadableTextOn(background), brightness(background) >= 0.5 ? QColor(Qt::black) : QColor(Qt::white));
+    QVERIFY(std::abs(brightness(ReadableTextOn(colour)) - brightness(colour)) >= 0.5);
+}
 
 void FormRulesTest::searchCondition_data()
 {
