@@ -42,15 +42,7 @@ void Populate()
     module.CommitUpdateTransaction();
 }
 
-TempDatabase& Database()
-{
-    static std::unique_ptr<TempDatabase> db;
-    if (!db) {
-        db = std::make_unique<TempDatabase>();
-        Populate();
-    }
-    return *db;
-}
+TempDatabase& Database() { return TempDatabase::Shared(Populate); }
 
 long ResidentKiB()
 {

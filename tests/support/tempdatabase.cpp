@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -53,6 +55,16 @@ QString SchemaTemplate()
 }
 
 } // namespace
+
+TempDatabase& TempDatabase::Shared(const std::function<void()>& populate)
+{
+    static std::unique_ptr<TempDatabase> db;
+    if (!db) {
+        db = std::make_unique<TempDatabase>();
+        populate();
+    }
+    return *db;
+}
 
 int TempDatabase::ServerPort()
 {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class TempDatabase {
 public:
     enum class Content { Empty, Schema };
@@ -21,6 +23,9 @@ public:
     void writeIni(const QMap<QString, QString>& connectionKeys, const QMap<QString, QString>& firebirdKeys = {});
     // Points anydac.ini at the same file through the loopback server.
     void useServer(int port = 3051);
+
+    // One database for the whole process, filled once by `populate` (benchmarks).
+    static TempDatabase& Shared(const std::function<void()>& populate);
 
     static int ServerPort();   // QUELVO_FB_PORT or 3051
     // Whether something listens on the loopback server port (./test.sh starts the server).
