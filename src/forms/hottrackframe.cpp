@@ -1,12 +1,11 @@
 #include "forms/hottrackframe.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
 namespace {
-
-const char* const TrackerProperty = "hotTrackFrame";
 
 class FrameOverlay : public QWidget {
 public:
@@ -29,7 +28,7 @@ protected:
 
 HotTrackFrame* TrackerOf(const QWidget* control)
 {
-    return control ? control->property(TrackerProperty).value<HotTrackFrame*>() : nullptr;
+    return control ? control->findChild<HotTrackFrame*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 } // namespace
@@ -45,12 +44,10 @@ void HotTrackFrame::Apply(QWidget* control, bool on)
 {
     HotTrackFrame* tracker = TrackerOf(control);
     if (on && !tracker) {
-        control->setProperty(TrackerProperty, QVariant::fromValue(new HotTrackFrame(control)));
+        new HotTrackFrame(control);   // owned by the control
     } else if (!on && tracker) {
-        control->setProperty(TrackerProperty, QVariant());
-        control->removeEventFilter(tracker);
         delete tracker->m_frame;
-        delete tracker;
+        delete tracker;   // its event filter goes with it
     }
 }
 
@@ -82,8 +79,8 @@ bool HotTrackFrame::eventFilter(QObject* watched, QEvent* event)
 void HotTrackFrame::update()
 {
     // The focus of an editable combo box sits in its inner line edit.
-    const bool focused = m_control->hasFocus() || (m_control->focusWidget() && m_control->isAncestorOf(m_control->focusWidget())
-                                                   && m_control->focusWidget()->hasFocus());
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focused = focus && (focus == m_control || m_control->isAncestorOf(focus));
     const bool lit = m_control->isEnabled() && (m_control->underMouse() || focused);
     m_frame->setGeometry(m_control->rect());
     m_frame->setVisible(lit);

@@ -277,6 +277,8 @@ void TfzForm::ApplyWindowPosition()
 void TfzForm::ApplyEditStyles()
 {
     const QString editFont = IniReadString(UxPreferencesPath(), "Interface", "Edit Font", "MS Sans Serif");
+    m_editColor = ColorFromWindowsValue(
+        IniReadString(UxPreferencesPath(), "Interface", "Edit Color", "-16777192").toLongLong());
     const bool hotTrack = IniReadString(UxPreferencesPath(), "Interface", "Hot Track", "1").toInt() != 0;
     for (QWidget* control : findChildren<QWidget*>()) {
         if (!IsEditKind(control) || qobject_cast<QLineEdit*>(control->parentWidget())
@@ -307,14 +309,12 @@ void TfzForm::ApplyEditStyles()
 void TfzForm::PaintEditControl(QWidget* control)
 {
     static const QColor readOnlyColor = ColorFromWindowsValue(15525605);
-    const QColor editColor = ColorFromWindowsValue(
-        IniReadString(UxPreferencesPath(), "Interface", "Edit Color", "-16777192").toLongLong());
     const auto* edit = qobject_cast<QLineEdit*>(control);
     const QVariant normalBase = control->property("normalBase");
     if (edit && edit->isReadOnly())
         SetFieldColors(control, readOnlyColor);
     else if (control->property("requiredStyle").toBool())
-        SetFieldColors(control, editColor);
+        SetFieldColors(control, m_editColor);
     else if (normalBase.typeId() == QMetaType::QColor)
         SetFieldColors(control, normalBase.value<QColor>());
     else

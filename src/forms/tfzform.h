@@ -7,6 +7,7 @@
 // step and validates fields before saving.
 #include "forms/formplacement.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
@@ -80,4 +81,5 @@ private:
     QRect m_normalRect;
     bool m_closeStepsDone = false;
     bool m_placing = false;
+    QColor m_editColor;   // "Edit Color", read when the window is shown
 };

@@ -372,12 +372,7 @@ bool TfzRegistro::DataValidateRz(QWidget* form, QTabWidget* pages)
 void TfzRegistro::StandardInclude(QWidget* keyEdit, QWidget* firstField)
 {
     TfzRegistro::btnIncluirClick();
-    if (!editing())
-        return;
-    if (keyEdit)
-        keyEdit->setProperty("keyEdit", true), m_binder.setEditable(true);
-    if (firstField)
-        firstField->setFocus(Qt::OtherFocusReason);
+    FocusRecord(keyEdit, firstField);
 }
 
 void TfzRegistro::StandardAlter(QWidget* keyEdit, QWidget* firstField)
@@ -386,10 +381,17 @@ void TfzRegistro::StandardAlter(QWidget* keyEdit, QWidget* firstField)
     if (key && key->text().trimmed().isEmpty())
         return;
     TfzRegistro::btnAlterarClick();
+    FocusRecord(keyEdit, firstField);
+}
+
+void TfzRegistro::FocusRecord(QWidget* keyEdit, QWidget* firstField)
+{
     if (!editing())
         return;
-    if (keyEdit)
-        keyEdit->setProperty("keyEdit", true), m_binder.setEditable(true);
+    if (keyEdit) {
+        keyEdit->setProperty("keyEdit", true);
+        m_binder.setEditable(true);
+    }
     if (firstField)
         firstField->setFocus(Qt::OtherFocusReason);
 }

@@ -78,6 +78,9 @@ protected:
     void CurrentRecordChanged() override;
 
 private:
+    // After include or alter: marks the key edit and focuses the first field.
+    void FocusRecord(QWidget* keyEdit, QWidget* firstField);
+
     void StoreMaskedTexts();
     void writeRow(const std::function<void()>& change);
     void applyCommandVisibility(bool browse);
