@@ -8,6 +8,7 @@
 #include "data/tfdac.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -23,14 +24,6 @@
 namespace {
 
 const QDateTime Eight(QDate(2024, 3, 25), QTime(8, 0));
-
-void Execute(const QStringList& statements)
-{
-    TfDAC module;
-    for (const QString& sql : statements)
-        module.ComandoExecute(sql, "Update");
-    module.CommitUpdateTransaction();
-}
 
 // Professional 1 charges 150; João is private (plan 1), Maria insured (plan 2).
 void SeedPeople()

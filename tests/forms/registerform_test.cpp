@@ -12,6 +12,7 @@
 
 #include "recordingmessages.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QAbstractItemModelTester>
@@ -64,13 +65,6 @@ protected:
     void btnExcluirClick() override { StandardDelete(edIdExame); }
     void btnSalvarClick() override { StandardSave(edIdExame, "ID_EXAME", "EXAME"); }
 };
-
-bool ShowActive(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
 
 int Count(TfDAC& module, const QString& where)
 {

@@ -8,6 +8,7 @@
 
 #include "recordingmessages.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QAction>
@@ -50,13 +51,6 @@ struct LookupHost : QDialog {
         lookup = new IdLookup(id, "GRUPO_MEDICAMENTO", "ID_GRUPO_MEDICAMENTO", "NOME", {name}, &module, GroupSearch);
     }
 };
-
-bool ShowActive(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
 
 // Runs `act` on the search window that the next modal call opens, once its list is open.
 void OnSearchWindow(const std::function<void(TfzPesquisa*)>& act)

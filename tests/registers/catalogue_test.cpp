@@ -21,6 +21,7 @@
 
 #include "recordingmessages.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QAction>
@@ -45,23 +46,10 @@ SearchFactory Search() { return [] { return new T; }; }
 template <class T>
 RegisterFactory Register() { return [] { return new T; }; }
 
-bool ShowActive(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
-
 int Count(const QString& sql)
 {
     TfDAC module;
     return module.ComandoSelectInt(sql, "Default");
-}
-
-QString Value(const QString& sql)
-{
-    TfDAC module;
-    return module.ComandoSelect(sql, "Default");
 }
 
 void Seed()

@@ -9,6 +9,7 @@
 
 #include "recordingmessages.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QAction>
@@ -24,27 +25,6 @@
 #include <QTest>
 
 namespace {
-
-bool ShowActive(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
-
-QString Value(const QString& sql)
-{
-    TfDAC module;
-    return module.ComandoSelect(sql, "Default");
-}
-
-void Execute(const QStringList& statements)
-{
-    TfDAC setup;
-    for (const QString& sql : statements)
-        setup.ComandoExecute(sql, "Update");
-    setup.CommitUpdateTransaction();
-}
 
 // Types text one key at a time, accented letters included.
 void Type(QWidget* control, const QString& text)

@@ -8,6 +8,7 @@
 
 #include "recordingmessages.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QAction>
@@ -18,12 +19,6 @@
 #include <QTest>
 
 namespace {
-
-QString Value(const QString& sql)
-{
-    TfDAC module;
-    return module.ComandoSelect(sql, "Default");
-}
 
 void Type(QWidget* control, const QString& text)
 {

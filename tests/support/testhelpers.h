@@ -1,0 +1,14 @@
+#pragma once
+// Small steps many tests share: showing a window as the active one, reading
+// one value and running statements through a module of their own.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Shows the window and waits until it is the active one.
+bool ShowActive(QWidget& window);
+// The first column of the first row ("Default" transaction), as text.
+QString Value(const QString& sql);
+// Runs the statements in the update transaction and commits them.
+void Execute(const QStringList& statements);
