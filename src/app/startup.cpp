@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/programwindows.h"
+#include "app/terminationsignals.h"
 #include "app/tfmain.h"
 #include "app/tfsplash.h"
 #include "core/appglobals.h"
@@ -10,10 +11,11 @@
 #include "data/tfdac.h"
 #include "documents/defaultreports.h"
 #include "data/tfxdacmanager.h"
+#include "forms/generalerror.h"
 #include "forms/messageboxservice.h"
 #include "forms/portuguesetexts.h"
+#include "forms/quelvoapplication.h"
 
-#include <QApplication>
 #include <QDir>
 
 DataModules::DataModules()
@@ -26,7 +28,7 @@ DataModules::~DataModules() = default;
 
 int RunQuelvo(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    QuelvoApplication application(argc, argv);
     InstallPortugueseTexts(application);
     InstallMessageBoxService();
 
@@ -42,12 +44,22 @@ int RunQuelvo(int argc, char** argv)
         RegisterProgramWindows();
         DataModules modules;
         TfMain mainWindow(modules.connectionManager());
+        // An error that must end the program, and a termination signal, both
+        // leave through the main window's normal close.
+        SetProgramEndHandler([&mainWindow] {
+            mainWindow.close();
+            QCoreApplication::exit(ProgramEndCode());
+        });
+        TerminationSignals signalsClose([](int) { RequestProgramEnd(0); });
         // Report output, template binding and the preference holders join here
         // as their modules arrive.
 
         splash.reset();
         mainWindow.show();
-        return application.exec();
+        // The first login runs inside show(); a close asked for there is done by now.
+        const int code = ProgramEndDone() ? ProgramEndCode() : application.exec();
+        SetProgramEndHandler({});
+        return code;
     } catch (const ProgramEnd&) {
         // The reason has already been shown to the user.
         return 1;

@@ -1,4 +1,5 @@
 #include "app/tfmain.h"
+#include "forms/generalerror.h"
 
 #include "app/actionicons.h"
 #include "app/actionwindows.h"
@@ -190,9 +191,6 @@ void TfMain::createClientArea()
     layout->setContentsMargins(3, 2, 3, 0);
     layout->setSpacing(2);
 
-    m_tabs = new TfWindowTabs(central);
-    layout->addWidget(m_tabs);
-
     m_splitter = new QSplitter(Qt::Horizontal, central);
     m_splitter->setObjectName(QStringLiteral("RzSizePanel"));
     m_splitter->setHandleWidth(SizeBarWidth);
@@ -206,11 +204,20 @@ void TfMain::createClientArea()
             actions << m_actions.value(name);
         m_groupBar->addGroup(group.name, group.caption, actions);
     }
-    m_clientArea = new QMdiArea(m_splitter);
+    // The tab row sits over the window area only, so the side panel stays put
+    // when the row appears with the first window and goes with the last.
+    auto* windowSide = new QWidget(m_splitter);
+    auto* windowLayout = new QVBoxLayout(windowSide);
+    windowLayout->setContentsMargins(0, 0, 0, 0);
+    windowLayout->setSpacing(2);
+    m_tabs = new TfWindowTabs(windowSide);
+    windowLayout->addWidget(m_tabs);
+    m_clientArea = new QMdiArea(windowSide);
     m_clientArea->setBackground(QColor(88, 88, 88));
     m_clientArea->setViewMode(QMdiArea::SubWindowView);
+    windowLayout->addWidget(m_clientArea, 1);
     m_splitter->addWidget(m_groupBar);
-    m_splitter->addWidget(m_clientArea);
+    m_splitter->addWidget(windowSide);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_panelWidth = m_groupBar->width(); });
@@ -247,8 +254,8 @@ void TfMain::FormShow()
     try {
         CheckSchema();
     } catch (const ProgramEnd&) {
-        // The message has been shown; end once the event loop runs.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        // The message has been shown; close as from "Sair" once the event loop runs.
+        RequestProgramEnd();
         return;
     } catch (const std::exception& error) {
         ShowException(error);

@@ -27,14 +27,18 @@ QByteArray ToWin1252(const QString& text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
         const int byte = ByteFor(ch.unicode());
         if (byte < 0) {
+            // Name the whole character the user sees, also one beyond 16 bits.
+            const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+            const char32_t codePoint = pair ? QChar::surrogateToUcs4(ch, text.at(i + 1)) : ch.unicode();
             throw TextEncodingError(
                 QStringLiteral("O caractere \"%1\" (U+%2) não pode ser gravado na base de dados. "
                                "Remova-o do texto e tente novamente.")
-                    .arg(ch)
-                    .arg(QString::number(ch.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+                    .arg(pair ? text.mid(i, 2) : QString(ch),
+                         QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0'))));
         }
         bytes.append(char(byte));
     }

@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/sqlliterals.h"
+#include "data/win1252.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -22,7 +23,83 @@ bool IsLetterCode(int code) { return (code >= 65 && code <= 90) || (code >= 97 &
 
 QString Doubled(QString text) { return text.replace(u'\'', QStringLiteral("''")); }
 
+// Control characters (a NUL, a tab or a line break pasted into the box) never
+// belong to a search.
+bool HasControlCharacter(const QString& text)
+{
+    for (QChar ch : text)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+// "25/03/1980" and "5/3/1980": a day, a month and a four-digit year the database can hold.
+QDate TypedDate(const QString& value)
+{
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
+    const QRegularExpressionMatch match = shape.match(value);
+    if (!match.hasMatch())
+        return QDate();
+    const int year = match.captured(3).toInt();
+    if (year < 1)
+        return QDate();
+    return QDate(year, match.captured(2).toInt(), match.captured(1).toInt());
+}
+
+// The select list of a statement: the text between its first SELECT and the
+// FROM at the same parenthesis depth, split at top-level commas.
+QStringList SelectList(const QString& sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*select\\s+"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch start = select.match(sql);
+    if (!start.hasMatch())
+        return {};
+    QStringList items;
+    QString current;
+    int depth = 0;
+    bool quoted = false;
+    for (int i = start.capturedEnd(); i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == u'\'')
+            quoted = !quoted;
+        if (!quoted) {
+            if (ch == u'(')
+                ++depth;
+            else if (ch == u')')
+                --depth;
+            if (depth == 0 && ch == u',') {
+                items << current.trimmed();
+                current.clear();
+                continue;
+            }
+            if (depth == 0 && sql.mid(i, 6).compare(QLatin1String(" from "), Qt::CaseInsensitive) == 0) {
+                items << current.trimmed();
+                return items;
+            }
+        }
+        current += ch;
+    }
+    return {};
+}
+
 } // namespace
+
+QString SelectExpressionOf(const QString& selectSql, const QString& fieldName)
+{
+    static const QRegularExpression item(
+        QStringLiteral("^([A-Za-z_][A-Za-z0-9_$]*)\\.([A-Za-z_][A-Za-z0-9_$]*)(?:\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_$]*))?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& entry : SelectList(selectSql)) {
+        const QRegularExpressionMatch match = item.match(entry);
+        if (!match.hasMatch())
+            continue;
+        const QString output = match.captured(3).isEmpty() ? match.captured(2) : match.captured(3);
+        if (output.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return match.captured(1) + u'.' + match.captured(2);
+    }
+    return QString();
+}
 
 int SearchTagOf(const FieldDef& field)
 {
@@ -49,6 +126,8 @@ QString SearchCondition::message() const
         return QStringLiteral("Digite no mínimo ") + QString::number(minimumLength) + QStringLiteral(" caracteres!");
     case SearchOutcome::InvalidArgument:
         return QStringLiteral("Argumento inválido!");
+    case SearchOutcome::Unencodable:
+        return encodingMessage;
     default:
         return QString();
     }
@@ -72,6 +151,17 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
     }
 
     const QString text = typed.trimmed();
+    if (HasControlCharacter(text)) {
+        result.outcome = SearchOutcome::InvalidArgument;
+        return result;
+    }
+    try {
+        ToWin1252(text);
+    } catch (const TextEncodingError& error) {
+        result.outcome = SearchOutcome::Unencodable;
+        result.encodingMessage = QString::fromUtf8(error.what());
+        return result;
+    }
     QString op = SearchOperatorOf(text);
     QString value = text;
     if (!op.isEmpty())
@@ -101,7 +191,9 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
 
     QString column = field.origin.isEmpty() ? field.name : field.origin;
     column = column.mid(column.lastIndexOf(u'.') + 1);
-    const QString expression = prefix + column;
+    // A column that two joined tables share must name its table.
+    const QString expression =
+        prefix.isEmpty() && !field.selectExpression.isEmpty() ? field.selectExpression : prefix + column;
 
     if (!op.isEmpty() && !IsSqlComparison(op)) {
         result.outcome = SearchOutcome::InvalidArgument;
@@ -143,7 +235,7 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
     }
     case FieldType::Date:
     case FieldType::DateTime: {
-        QDate date = QDate::fromString(value, QStringLiteral("d/M/yyyy"));
+        const QDate date = TypedDate(value);
         if (!date.isValid()) {
             result.outcome = SearchOutcome::InvalidArgument;
             return result;

@@ -14,7 +14,14 @@ struct SearchField {
     FieldType type = FieldType::Text;
     int tag = 0;             // letter code (alias), 6500..9099 (alias + minimum length), other > 0: minimum length
     bool calculated = false; // calculated fields are never searched
+    // The expression that yields the field in the list's select ("A.ID_PROFISSIONAL"),
+    // used when neither the tag nor the label names the field's table.
+    QString selectExpression;
 };
+
+// The qualified column behind an output field of a select ("B.NOME" for
+// "B.NOME AS NO_PROFISSIONAL"); empty when the field is not a plain qualified column.
+QString SelectExpressionOf(const QString& selectSql, const QString& fieldName);
 
 // The search tag of a data-set field: the letter code of its alias, else 0.
 int SearchTagOf(const FieldDef& field);
@@ -25,6 +32,7 @@ enum class SearchOutcome {
     NoCondition,      // nothing to add, the list is re-queried as it is
     TooShort,         // "Digite no mínimo N caracteres!"
     InvalidArgument,  // "Argumento inválido!"
+    Unencodable,      // a character the database cannot hold: the encoding message
     Calculated,       // silently refused
 };
 
@@ -32,6 +40,7 @@ struct SearchCondition {
     SearchOutcome outcome = SearchOutcome::NoCondition;
     QString condition;
     int minimumLength = 0;
+    QString encodingMessage;
 
     // The message to show, empty when there is none.
     QString message() const;

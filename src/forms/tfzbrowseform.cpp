@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -118,13 +119,16 @@ TfzBrowseForm::TfzBrowseForm(const QString& windowName, const QString& listCapti
     bodyLayout()->addWidget(m_bottomBar);
 
     connect(m_search, &QLineEdit::editingFinished, this, &TfzBrowseForm::RunSearch);
+    connect(m_search, &QLineEdit::textEdited, this, [this] { m_refusedSearch.clear(); });
     connect(m_grid, &TbzDBGrid::titleClicked, this, &TfzBrowseForm::GridTitleClick);
     connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         ChooseSearchColumn(index.column());
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
-                if (current.isValid() && current.column() != previous.column())
+                // Only the user's moves choose a column; a re-query places the
+                // current cell again and must not undo the user's choice.
+                if (current.isValid() && previous.isValid() && current.column() != previous.column())
                     ChooseSearchColumn(current.column());
                 if (current.row() != previous.row())
                     CurrentRecordChanged();
@@ -217,7 +221,6 @@ void TfzBrowseForm::RefreshQuery()
 {
     if (!DataSet)
         return;
-    const bool wasEmpty = !DataSet->isOpen() || DataSet->isEmpty();
     if (OrderByText.isEmpty())
         OrderByText = OrderText;
     DataSet->close();
@@ -232,7 +235,13 @@ void TfzBrowseForm::RefreshQuery()
         ColumnsTitles << ColumnTitleEntry(m_grid->fieldAt(column)->name,
                                           m_grid->model()->headerData(column, Qt::Horizontal).toString());
     }
-    if (wasEmpty && !ColumnsTitles.isEmpty()) {
+    // The search column the user chose stays; the first column is taken only
+    // when none is chosen yet (or the chosen one is no longer listed).
+    const int chosen = m_grid->columnOfField(prvFieldName);
+    if (!prvFieldName.isEmpty() && chosen >= 0) {
+        prvFieldIndex = header->visualIndex(chosen);
+        m_searchLabel->setText(CaptionOfTitle(ColumnsTitles.value(prvFieldIndex)));
+    } else if (!ColumnsTitles.isEmpty()) {
         const int column = header->logicalIndex(0);
         prvFieldName = m_grid->fieldAt(column)->name;
         prvFieldWidth = m_grid->columnWidth(column);
@@ -275,12 +284,14 @@ bool TfzBrowseForm::CheckSearchText()
     const int tag = m_grid->fieldTag(column) != 0 ? m_grid->fieldTag(column) : SearchTagOf(*field);
     SearchField search = SearchFieldOf(*field, tag);
     search.origin = prvOrigin;
+    search.selectExpression = SelectExpressionOf(QueryText, field->name);
     const SearchCondition result = BuildSearchCondition(text, search, m_searchLabel->text());
     switch (result.outcome) {
     case SearchOutcome::Calculated:
         return false;
     case SearchOutcome::TooShort:
     case SearchOutcome::InvalidArgument:
+    case SearchOutcome::Unencodable:
         ShowWarning(result.message());
         m_search->setFocus(Qt::OtherFocusReason);
         return false;
@@ -296,8 +307,27 @@ bool TfzBrowseForm::CheckSearchText()
 
 void TfzBrowseForm::RunSearch()
 {
-    if (!m_search->text().trimmed().isEmpty() && CheckSearchText())
+    // Enter and the focus leaving the box both end an edit: one search, and
+    // one message for a text that was refused, until the user changes it.
+    const QString text = m_search->text().trimmed();
+    const QString attempt = prvFieldName + u'\n' + text;
+    if (m_searching || text.isEmpty() || attempt == m_refusedSearch)
+        return;
+    QScopedValueRollback<bool> searching(m_searching, true);
+    const QString previousFilter = ColumnFilterText;
+    if (!CheckSearchText()) {
+        m_refusedSearch = attempt;
+        return;
+    }
+    try {
         RefreshQuery();
+    } catch (const std::exception&) {
+        // A condition the database refuses must not stay in the list's query.
+        m_refusedSearch = attempt;
+        ColumnFilterText = previousFilter;
+        RefreshQuery();
+        throw;
+    }
 }
 
 void TfzBrowseForm::ClearSearch()

@@ -110,4 +110,6 @@ private:
     QWidget* m_upperStrip;
     QToolBar* m_bottomBar;
     TbzDBGrid* m_grid;
+    bool m_searching = false;
+    QString m_refusedSearch;   // column and text of the last refused search
 };

@@ -6,6 +6,7 @@
 #include "forms/columnwidths.h"
 #include "forms/fieldbinder.h"
 #include "forms/fieldrules.h"
+#include "forms/focusfield.h"
 #include "forms/hottrackframe.h"
 #include "forms/tbzdbgrid.h"
 #include "forms/windowscolor.h"
@@ -143,8 +144,8 @@ bool TfzForm::ValidateControl(QWidget* control)
     if (message.isEmpty())
         return true;
     ShowWarning(message);
-    if (control->isEnabled() && control->isVisible() && control->focusPolicy() != Qt::NoFocus)
-        control->setFocus(Qt::OtherFocusReason);
+    if (control->isEnabled())
+        FocusForTyping(control);
     return false;
 }
 
@@ -227,6 +228,8 @@ void TfzForm::LoadFormState()
     QRect rect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     if (rect.width() <= 0 || rect.height() <= 0)
         rect.setSize(current.size());
+    // A size saved after tiling may be narrower than the window can show itself.
+    rect.setSize(rect.size().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize()));
     rect = KeepOnScreen(rect, areas);
     window->move(rect.topLeft());
     window->resize(rect.size());
@@ -401,8 +404,13 @@ void TfzForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    m_closeStepsDone = false;
     trackFrame();
+    // Maximizing or restoring a child shows it again: the show steps belong to
+    // the showing that began when the window opened, not to every show event.
+    if (m_showStepsDone)
+        return;
+    m_showStepsDone = true;
+    m_closeStepsDone = false;
     LoadColumnWidths();
     FormShow();
 }
@@ -437,6 +445,7 @@ void TfzForm::runCloseSteps()
     if (m_closeStepsDone || !isVisible())
         return;
     m_closeStepsDone = true;
+    m_showStepsDone = false;
     if (!isMdiChild() && !isMaximized() && !isMinimized())
         m_normalRect = QRect(pos(), size());
     FormClose();

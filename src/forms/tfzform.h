@@ -80,6 +80,7 @@ private:
     QPointer<QWidget> m_trackedFrame;
     QRect m_normalRect;
     bool m_closeStepsDone = false;
+    bool m_showStepsDone = false;
     bool m_placing = false;
     QColor m_editColor;   // "Edit Color", read when the window is shown
 };

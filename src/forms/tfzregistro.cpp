@@ -6,6 +6,7 @@
 #include "data/tfxdac.h"
 #include "forms/databaseerror.h"
 #include "forms/fieldrules.h"
+#include "forms/focusfield.h"
 #include "forms/tbzdbgrid.h"
 
 #include <QAbstractSpinBox>
@@ -316,8 +317,7 @@ bool TfzRegistro::DataValidateControl(QWidget* container, QTabWidget* tab)
         }
         if (!message.isEmpty()) {
             ShowWarning(message);
-            if (control->focusPolicy() != Qt::NoFocus)
-                control->setFocus(Qt::OtherFocusReason);
+            FocusForTyping(control);
             return true;
         }
     }
@@ -362,7 +362,7 @@ bool TfzRegistro::DataValidateRz(QWidget* form, QTabWidget* pages)
         }
         if (!message.isEmpty()) {
             ShowWarning(message);
-            control->setFocus(Qt::OtherFocusReason);
+            FocusForTyping(control);
             return true;
         }
     }
@@ -407,17 +407,24 @@ void TfzRegistro::StandardDelete(QWidget* keyEdit)
         TfzRegistro::btnExcluirClick();
 }
 
+bool TfzRegistro::StoreEditedFields()
+{
+    QWidget* wrong = m_binder.store(*DataSet);
+    if (!wrong)
+        return true;
+    ShowWarning(InvalidValueMessage(BoundFieldLabel(wrong)));
+    FocusForTyping(wrong);
+    return false;
+}
+
 void TfzRegistro::StandardSave(QWidget* keyEdit, const QString& keyField, const QString& table)
 {
     if (!runnable(Salvar) || !ready() || !editing())
         return;
     if (DataValidateControl(detailPage()))
         return;
-    if (QWidget* wrong = m_binder.store(*DataSet)) {
-        ShowWarning(InvalidValueMessage(BoundFieldLabel(wrong)));
-        wrong->setFocus(Qt::OtherFocusReason);
+    if (!StoreEditedFields())
         return;
-    }
     StoreMaskedTexts();
     if (CurrentOperation == u"I") {
         try {

@@ -69,6 +69,8 @@ protected:
     void StandardAlter(QWidget* keyEdit, QWidget* firstField);
     void StandardDelete(QWidget* keyEdit);
     void StandardSave(QWidget* keyEdit, const QString& keyField, const QString& table);
+    // Moves the typed values into the row; false (message shown, field focused) on a value that does not fit.
+    bool StoreEditedFields();
     void StandardActivate(const QString& baseCondition, const QString& baseOrder);
 
     void FormShow() override;

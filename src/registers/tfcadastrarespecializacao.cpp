@@ -62,11 +62,8 @@ void TfCadastrarEspecializacao::btnSalvarClick()
         return;
     if (!ClearActiveControl(this) || DataValidateControl(detailPage()))
         return;
-    if (QWidget* wrong = binder().store(*DataSet)) {
-        ShowWarning(InvalidValueMessage(BoundFieldLabel(wrong)));
-        wrong->setFocus(Qt::OtherFocusReason);
+    if (!StoreEditedFields())
         return;
-    }
     TfzRegistro::btnSalvarClick();
     if (repeatInsertOn() && !editing())
         btnIncluirClick();

@@ -10,6 +10,8 @@
 #include "app/themes.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
+#include "data/tfdac.h"
+#include "forms/generalerror.h"
 #include "forms/tfzform.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
@@ -23,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -482,6 +485,38 @@ private slots:
         QCOMPARE(dialogs, filter.isEmpty() ? QStringList() : QStringList{WorkFolder + '|' + filter});
         QCOMPARE(opened, exists ? QStringList{path} : QStringList());
         QCOMPARE(frame.messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // The transaction-limit end met while a register opens leaves through the
+    // normal close: the windows close and the side bar is saved.
+    void transactionLimitClosesNormally()
+    {
+        RegisterActionWindow("acCadastrarExame", [] { return new TfCadastrarExame; });
+        auto restore = qScopeGuard([] {
+            RegisterFakeWindow("acCadastrarExame", "fCadastrarExame", "Cadastrar Exames");
+            TfDAC::NextTransactionProbe() = nullptr;
+            SetProgramEndHandler({});
+        });
+        Frame f;
+        int closes = 0;
+        SetProgramEndHandler([&] {
+            ++closes;
+            f.window->close();
+        });
+        f.window->groupBar()->groupHeader("RzGroup4")->click();
+        TfDAC::NextTransactionProbe() = [](TfDAC&) { return TfDAC::TransactionLimit + 1; };
+        QToolButton* button = nullptr;
+        for (QToolButton* candidate : f.window->findChildren<QToolButton*>())
+            if (candidate->defaultAction() == f.window->action("acCadastrarExame") && candidate->isVisible())
+                button = candidate;
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(closes, 1);
+        QVERIFY(!f.window->isVisible());
+        QCOMPARE(f.messages.texts.size(), 1);
+        QVERIFY(f.messages.last().startsWith("O limite de transações superou 2.146.000.000."));
+        QCOMPARE(IniReadString(UxPreferencesPath(), "RzGroupBar", "RzGroup4Opened", "?"), QString("0"));
+        QVERIFY(f.window->findChildren<TfCadastrarExame*>().isEmpty());
     }
 
     void realRegisterListsItsRowsWhenOpened()

@@ -17,8 +17,13 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -140,6 +145,56 @@ private slots:
             else
                 QCOMPARE(readText(ux), settingsAfterFirstRun);
         }
+    }
+
+    // A logout, a shutdown or Ctrl+C closes the real program as "Sair" does:
+    // it answers the signal at once, closes its windows and saves its side bar.
+    void terminationSignalClosesLikeSair_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void terminationSignalClosesLikeSair()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir base;
+        QProcess program;
+        program.setWorkingDirectory(base.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + "/quelvo2016", {});
+        QVERIFY(program.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished();
+            }
+        });
+
+        // Our handlers are in place once SIGHUP is caught (the database client never catches it).
+        const QString status = QString("/proc/%1/status").arg(program.processId());
+        const auto catchesHangUp = [&] {
+            QFile file(status);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (line.startsWith("SigCgt:"))
+                    return (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGHUP - 1))) != 0;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(catchesHangUp(), 60000);
+        QTest::qWait(300);   // let the first login open
+
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY2(program.waitForFinished(15000), "the program did not answer the signal");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QString ux = base.filePath("uxPreferences.ini");
+        QCOMPARE(IniReadString(ux, "RzGroupBar", "RzGroup1Opened", "?"), QString("1"));
     }
 };
 

@@ -25,6 +25,8 @@
 #include <QMimeData>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -87,6 +89,9 @@ private slots:
     void hotTrackFollowsPreference_data();
     void hotTrackFollowsPreference();
     void placementIsSavedPerKind();
+    void searchColumnStaysUntilTheUserChangesIt();
+    void maximizeAndRestoreKeepTheEdit();
+    void tiledSizeNeverRestoredBelowMinimum();
 };
 
 void RegisterFormTest::modelFollowsDataSet()
@@ -461,6 +466,103 @@ void RegisterFormTest::placementIsSavedPerKind()
     QCOMPARE(second.pos(), QPoint(0, 0));
     QCOMPARE(second.size(), QSize(500, 400));
     second.close();
+}
+
+void RegisterFormTest::searchColumnStaysUntilTheUserChangesIt()
+{
+    TempDatabase db;
+    RecordingMessages messages;
+    ExameRegister w;
+    QVERIFY(ShowActive(w));
+    QHeaderView* header = w.grid()->horizontalHeader();
+    const QString descricao = w.grid()->model()->headerData(1, Qt::Horizontal).toString();
+
+    // A click on the title makes the column the search column, and sorts by it.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCOMPARE(w.searchColumnLabel()->text(), descricao);
+    QCOMPARE(w.OrderText, QString(" order by DESCRICAO"));
+    QVERIFY(w.searchBox()->hasFocus());
+
+    // A search that finds nothing, then another: both on "Descrição", and no message.
+    QTest::keyClicks(w.searchBox(), "zzz");
+    QTest::keyClick(w.searchBox(), Qt::Key_Return);
+    QCOMPARE(w.grid()->model()->rowCount(), 0);
+    QCOMPARE(w.searchColumnLabel()->text(), descricao);
+    QCOMPARE(w.searchBox()->text(), QString("zzz"));
+    QTest::keyClick(&w, Qt::Key_F7);
+    QCOMPARE(w.searchColumnLabel()->text(), descricao);
+    QTest::keyClicks(w.searchBox(), "ina");
+    QTest::keyClick(w.searchBox(), Qt::Key_Return);
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(w.grid()->model()->rowCount(), Count(w.module, "DESCRICAO containing 'ina'"));
+    QCOMPARE(w.searchColumnLabel()->text(), descricao);
+
+    // A refused text is said once, however the box is left.
+    w.ChooseSearchColumn(0);
+    QTest::keyClicks(w.searchBox(), "abc");
+    QTest::keyClick(w.searchBox(), Qt::Key_Return);
+    w.grid()->setFocus();
+    QCOMPARE(messages.texts, QStringList{"Argumento inválido!"});
+    w.close();
+}
+
+void RegisterFormTest::maximizeAndRestoreKeepTheEdit()
+{
+    TempDatabase db;
+    RecordingMessages messages;
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto* w = new ExameRegister;
+    QMdiSubWindow* frame = area.addSubWindow(w);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTRY_COMPARE(w->grid()->model()->rowCount(), 23);
+
+    QTest::keyClick(w, Qt::Key_F2);
+    w->edDescricao->setText("Glicemia");
+    frame->showMaximized();
+    QVERIFY(frame->isMaximized());
+    frame->showNormal();
+    QVERIFY(!frame->isMaximized());
+    QVERIFY(w->DataSet->state() == ::DataSet::State::Insert);
+    QCOMPARE(w->edDescricao->text(), QString("Glicemia"));
+    QTest::keyClick(w, Qt::Key_F5);
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(Count(w->module, "DESCRICAO = 'Glicemia'"), 1);
+
+    // A window last left maximized opens maximized and can still be restored.
+    frame->showMaximized();
+    frame->close();
+    QTRY_VERIFY(area.subWindowList().isEmpty());
+    QCOMPARE(IniReadString(RzPreferencesPath(), "FormPadraoState", "WindowState", ""), QString("wsMaximized"));
+    auto* again = new ExameRegister;
+    QMdiSubWindow* second = area.addSubWindow(again);
+    second->show();
+    QVERIFY(second->isMaximized());
+    second->showNormal();
+    QVERIFY(!second->isMaximized());
+    second->close();
+}
+
+void RegisterFormTest::tiledSizeNeverRestoredBelowMinimum()
+{
+    TempDatabase db;
+    RecordingMessages messages;
+    IniWriteString(UxPreferencesPath(), "Interface", "Window Position", "NoPosition");
+    const QString section = "fCadastrarExameFormState";
+    IniWriteString(RzPreferencesPath(), section, "Left", "0");
+    IniWriteString(RzPreferencesPath(), section, "Top", "0");
+    IniWriteString(RzPreferencesPath(), section, "Right", "190");
+    IniWriteString(RzPreferencesPath(), section, "Bottom", "700");
+    ExameRegister w;
+    QVERIFY(ShowActive(w));
+    QVERIFY2(w.width() >= w.minimumSizeHint().width(),
+             qPrintable(QString("%1 < %2").arg(w.width()).arg(w.minimumSizeHint().width())));
+    QVERIFY(w.minimumSizeHint().width() > 190);
+    w.close();
 }
 
 QUELVO_TEST(RegisterFormTest)

@@ -228,6 +228,10 @@ void PeopleTest::professionalRequiredFields()
         QCOMPARE(messages.texts, QStringList{message});
         QCOMPARE(FocusedName(), focused);
         QCOMPARE(Value("select count(*) from PROFISSIONAL"), QString("0"));
+        // What the user types next lands in that field, a masked one included.
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        QVERIFY2(Field<QLineEdit>(w, focused.mid(2))->text().contains('5'),
+                 qPrintable(Field<QLineEdit>(w, focused.mid(2))->text()));
         QTest::keyClick(&w, Qt::Key_F6);
     }
     w.close();

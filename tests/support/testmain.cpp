@@ -2,7 +2,7 @@
 #include "recordingmessages.h"
 #include "testregistry.h"
 
-#include <QApplication>
+#include "forms/quelvoapplication.h"
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     QFile::setPermissions(runtimeDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
 
-    QApplication app(argc, argv);
+    QuelvoApplication app(argc, argv);
 
     QStringList args = app.arguments();
     QString only;
