@@ -43,8 +43,13 @@ protected:
                            && m_grid->sortState().arrowVisible(logicalIndex);
         if (arrow)
             option.sortIndicator = QStyleOptionHeader::None;   // ours is drawn below
+        // Some styles leave an empty clip region behind after a header (they restore
+        // "no clipping" as clipping to nothing): the section is drawn in a state of its own.
         painter->save();
         style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+        painter->save();
+        painter->setClipRect(rect);
 
         QRect textRect = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
         int alignment = option.textAlignment;

@@ -10,6 +10,7 @@
 #include "testregistry.h"
 
 #include <QMainWindow>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
@@ -48,7 +49,9 @@ void EditorPlacementTest::editorsOpenCentred()
     TempDatabase db;
     RecordingMessages messages;
     QMainWindow main;
-    main.setGeometry(300, 150, 900, 600);
+    // Off the screen's centre, and large enough for every editor to fit on it.
+    const QRect screen = main.screen()->availableGeometry();
+    main.setGeometry(screen.adjusted(40, 30, 0, 0));
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 

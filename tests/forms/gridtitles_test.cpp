@@ -79,10 +79,10 @@ void GridTitlesTest::titlesEndInEllipsis()
     QVERIFY(grid.sortState().arrowVisible(1) == arrow);
 
     recording.texts.clear();
-    grid.horizontalHeader()->grab();
-    const QStringList titles = recording.texts.filter(QRegularExpression("^T"));
-    QCOMPARE(titles.size(), 1);
-    const QString shown = titles.first();
+    const QImage header = grid.horizontalHeader()->grab().toImage();
+    const QStringList texts = recording.texts.filter(QRegularExpression("^T"));
+    QCOMPARE(texts.size(), 1);
+    const QString shown = texts.first();
     if (drawn == u"…") {
         QVERIFY2(shown.endsWith(u'…') && shown.size() > 1, qPrintable(shown));
         QVERIFY2(QString("TELEFONE_CELULAR").startsWith(shown.chopped(1)), qPrintable(shown));
@@ -90,6 +90,17 @@ void GridTitlesTest::titlesEndInEllipsis()
     } else {
         QCOMPARE(shown, drawn);
     }
+    // And it is really painted: the title's section holds pixels of the text colour.
+    QHeaderView* titles = grid.horizontalHeader();
+    const QRect section(titles->sectionViewportPosition(1), 0, titles->sectionSize(1), titles->height());
+    const QColor ink = titles->palette().color(QPalette::ButtonText);
+    int inked = 0;
+    for (int y = section.top(); y <= section.bottom(); ++y)
+        for (int x = section.left(); x <= section.right(); ++x) {
+            const QColor pixel = header.pixelColor(x, y);
+            inked += qAbs(pixel.lightness() - ink.lightness()) < 60 ? 1 : 0;
+        }
+    QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
 }
 
 QUELVO_TEST(GridTitlesTest)
