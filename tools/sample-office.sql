@@ -17,3 +17,8 @@ insert into AGENDA values (3, cast('today' as date) + time '09:00', cast('today'
   'Consulta/Pendente', null, 'Pendente', 250, 1, 3, 1);
 insert into AGENDA values (4, cast('today' as date) + time '09:01', cast('today' as date) + time '09:01',
   'Encaixe-Consulta', 'Encaixe-Consulta/Pendente', null, 'Pendente', 250, 1, 4, 1);
+-- Contacts as the registers keep them: digits only, shown in their shapes.
+update PACIENTE set TELEFONE_CELULAR = '19999887766', TELEFONE_FIXO = '1933334444', CEP = '13010000'
+  where ID_PACIENTE = 1;
+update PACIENTE set TELEFONE_CELULAR = '19988776655', CPF = '52998224725' where ID_PACIENTE = 2;
+update PACIENTE set TELEFONE_FIXO = '32345678' where ID_PACIENTE = 3;

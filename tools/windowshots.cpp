@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -92,6 +93,17 @@ void SeedSampleOffice(const QString& sqlFile)
     if (script.execute() > 0)
         QTextStream(stderr) << script.errors().join("\n") << "\n";
     module.CommitUpdateTransaction();
+}
+
+// The whole screen, main window and dialogs over it, as the user sees them.
+void SaveScreen(const QString& path)
+{
+    Settle();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->grabWindow(0).save(path))
+        QTextStream(stderr) << "could not write " << path << "\n";
+    else
+        QTextStream(stdout) << path << "\n";
 }
 
 // A modal window shown on its own, as its caller would fill it.
@@ -189,6 +201,9 @@ int main(int argc, char** argv)
         TfEditarAgenda editor;
         editor.SetRequest(booked);
         SaveDialog(&editor, prefix + "editaragenda.png");
+        editor.show();
+        SaveScreen(prefix + "editaragenda-tela.png");
+        editor.hide();
         AgendaEditorRequest fitIn = booked;
         fitIn.idAgenda = QStringLiteral("4");
         fitIn.fitIn = true;

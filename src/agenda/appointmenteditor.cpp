@@ -1,5 +1,6 @@
 #include "agenda/appointmenteditor.h"
 
+#include "agenda/feebox.h"
 #include "agenda/statelabel.h"
 #include "agenda/tfagendar.h"
 #include "agenda/tfeditaragenda.h"
@@ -98,6 +99,7 @@ AppointmentEditor::AppointmentEditor(const QString& windowName, const QString& c
     : TfzForm(windowName, parent), m_dac(std::make_unique<TfDAC>())
 {
     setWindowTitle(caption);
+    MainFormCenter = true;
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(8, 8, 8, 8);
     m_body->setSpacing(6);
@@ -153,9 +155,6 @@ void AppointmentEditor::BuildGroup(AppointmentGroup& group, const QString& title
     group.edVrConsulta = new QLineEdit(box);
     group.edVrConsulta->setObjectName(QStringLiteral("edVrConsulta") + names);
     group.edVrConsulta->setFixedWidth(110);
-    group.edVrConsulta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    group.edVrConsulta->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,()-]*")), group.edVrConsulta));
 
     auto* grid = new QGridLayout(box);
     int row = 0;
@@ -257,11 +256,7 @@ void AppointmentEditor::AttachLookups(AppointmentGroup& group)
         if (!m_destroying)
             ApplyReasonRule(group);
     });
-    connect(group.edVrConsulta, &QLineEdit::editingFinished, this, [this, &group] {
-        double fee = 0;
-        if (ReadFee(group, fee))
-            ShowFee(group, fee);
-    });
+    PrepareFeeBox(group.edVrConsulta, [this, &group](double fee) { ShowFee(group, fee); });
 }
 
 void AppointmentEditor::SetRequest(const AgendaEditorRequest& request)
@@ -351,18 +346,7 @@ void AppointmentEditor::ApplyReasonRule(AppointmentGroup& group)
 
 bool AppointmentEditor::ReadFee(const AppointmentGroup& group, double& fee)
 {
-    QString text = group.edVrConsulta->text().trimmed();
-    const bool negative = text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'));
-    if (negative)
-        text = text.mid(1, text.size() - 2);
-    try {
-        fee = SqlNumberFromText(text, 2).toDouble() * (negative ? -1 : 1);
-        return true;
-    } catch (const std::invalid_argument& error) {
-        ShowException(error);
-        group.edVrConsulta->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    return ReadFeeBox(group.edVrConsulta, &fee);
 }
 
 void AppointmentEditor::ShowFee(AppointmentGroup& group, double value)

@@ -1,6 +1,7 @@
 #include "agenda/tfparametrizarprofissional.h"
 
 #include "agenda/dayslots.h"
+#include "agenda/feebox.h"
 #include "agenda/workinghoursrules.h"
 #include "core/formats.h"
 #include "core/messageservice.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,6 +71,7 @@ TfParametrizarProfissional::TfParametrizarProfissional(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Parametrizar Profissional"));
     HelpContext = 161;
+    MainFormCenter = true;
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     bodyLayout()->addWidget(BuildIdentification());
@@ -160,16 +161,8 @@ QGroupBox* TfParametrizarProfissional::BuildMiscellaneous()
 
     edVrConsulta = new QLineEdit(group);
     edVrConsulta->setObjectName(QStringLiteral("edVrConsulta"));
-    edVrConsulta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edVrConsulta->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), edVrConsulta));
+    PrepareFeeBox(edVrConsulta, [this](double fee) { ShowFee(fee); });
     ShowFee(0);
-    connect(edVrConsulta, &QLineEdit::editingFinished, this, [this] {
-        try {
-            ShowFee(SqlNumberFromText(edVrConsulta->text(), 2).toDouble());
-        } catch (const std::invalid_argument&) {
-            // left as typed: "Salvar" reports it
-        }
-    });
 
     auto* grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("Tempo da Consulta"), group), 0, 0);
@@ -262,14 +255,10 @@ void TfParametrizarProfissional::btnSalvarClick()
     if (!NormalizeHourBoxes())
         return;
 
-    QString fee;
-    try {
-        fee = SqlNumberFromText(edVrConsulta->text(), 2);
-    } catch (const std::invalid_argument&) {
-        edVrConsulta->setFocus(Qt::OtherFocusReason);
-        ShowWarning(InvalidValueMessage(QStringLiteral("Valor da Consulta")));
+    double amount = 0;
+    if (!ReadFeeBox(edVrConsulta, &amount))
         return;
-    }
+    const QString fee = SqlNumber(amount, 2);
 
     QStringList dayStrings;
     for (const DayControls& row : m_days) {

@@ -1,5 +1,6 @@
 #include "agenda/tfrealizarconsulta.h"
 
+#include "agenda/feebox.h"
 #include "agenda/statelabel.h"
 #include "agenda/appointmentstore.h"
 #include "forms/readonlybox.h"
@@ -18,7 +19,6 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -41,6 +41,7 @@ TfRealizarConsulta::TfRealizarConsulta(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Realizar Consultas"));
     HelpContext = 220;
+    MainFormCenter = true;
 
     m_dataPanel = new QWidget(this);
     auto* data = new QGridLayout(m_dataPanel);
@@ -56,18 +57,9 @@ TfRealizarConsulta::TfRealizarConsulta(QWidget* parent)
     for (QLineEdit* id : {m_idAgenda, m_idProfissional, m_idPaciente, m_idConvenio})
         id->setMaximumWidth(90);
     m_vrConsulta = new QLineEdit(m_dataPanel);
-    m_vrConsulta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_vrConsulta->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_vrConsulta));
+    PrepareFeeBox(m_vrConsulta, [this](double fee) { m_vrConsulta->setText(ValueText(fee)); });
     m_vrConsulta->setMaximumWidth(120);
     m_vrConsulta->setText(ValueText(0));
-    connect(m_vrConsulta, &QLineEdit::editingFinished, this, [this] {
-        try {
-            m_vrConsulta->setText(ValueText(SqlNumberFromText(m_vrConsulta->text(), 2).toDouble()));
-        } catch (const std::invalid_argument&) {
-            // left as typed: "Salvar" reports it
-        }
-    });
     m_anotacao = new QPlainTextEdit(m_dataPanel);
     m_anotacao->setTabChangesFocus(true);
     m_situacao = new QLabel(m_dataPanel);
@@ -218,13 +210,8 @@ void TfRealizarConsulta::btnSalvarClick()
     if (m_idAgenda->text().trimmed().isEmpty())
         return;
     double fee = 0;
-    try {
-        fee = SqlNumberFromText(m_vrConsulta->text(), 2).toDouble();
-    } catch (const std::invalid_argument&) {
-        ShowWarning(InvalidValueMessage(QStringLiteral("Valor da Consulta")));
-        m_vrConsulta->setFocus();
+    if (!ReadFeeBox(m_vrConsulta, &fee))
         return;
-    }
     const QString previousState = m_situacao->text();
     if (m_realizada->isChecked())
         ShowState(Realizada);
@@ -273,11 +260,7 @@ ConsultationDocumentValues TfRealizarConsulta::DocumentValues() const
     values.idPaciente = m_idPaciente->text();
     values.noPaciente = m_noPaciente->text();
     values.idConvenio = m_idConvenio->text();
-    try {
-        values.valor = SqlNumberFromText(m_vrConsulta->text(), 2).toDouble();
-    } catch (const std::invalid_argument&) {
-        values.valor = 0;
-    }
+    values.valor = FeeInBox(m_vrConsulta);
     return values;
 }
 

@@ -1,92 +1,74 @@
 #include "app/actionicons.h"
 
-#include "app/mainactions.h"
+#include "forms/bundledicons.h"
 
 #include <QHash>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
-#include <QRegularExpression>
 
 namespace {
 
-struct IconFamily {
-    QStringList prefixes;   // action names starting with one of these
-    QColor color;
-};
-
-// First match wins.
-const QList<IconFamily>& Families()
+// Action → picture. Breeze has no pill: the medications take its laboratory flask.
+const QHash<QString, QString>& Pictures()
 {
-    static const QList<IconFamily> families = {
-        {{u"acCadastrarUsuario"_qs, u"acLogin"_qs, u"acSair"_qs}, QColor(0x6d, 0x4c, 0x41)},
-        {{u"acCadastrar"_qs}, QColor(0x2e, 0x7d, 0x32)},
-        {{u"acAgendar"_qs}, QColor(0x15, 0x65, 0xc0)},
-        {{u"acRealizarConsulta"_qs, u"acHistoricoPaciente"_qs}, QColor(0x00, 0x83, 0x8f)},
-        {{u"acEmitir"_qs, u"acSolicitarExame"_qs}, QColor(0xc6, 0x28, 0x28)},
-        {{u"acProfissionalAgenda"_qs, u"acPacienteAgenda"_qs}, QColor(0x6a, 0x1b, 0x9a)},
-        {{u"acArquivos"_qs, u"acCentralDocumentos"_qs}, QColor(0xef, 0x6c, 0x00)},
-        {{u"acPreferences"_qs, u"acBackupRestore"_qs}, QColor(0x45, 0x5a, 0x64)},
-        {{u"Window"_qs}, QColor(0x54, 0x6e, 0x7a)},
+    static const QHash<QString, QString> pictures = {
+        {u"acCadastrarLocal"_qs, u"go-home"_qs},
+        {u"acCadastrarGrupoMedicamento"_qs, u"folder-green"_qs},
+        {u"acCadastrarMedicamento"_qs, u"applications-science"_qs},
+        {u"acCadastrarConvenio"_qs, u"preferences-security"_qs},
+        {u"acCadastrarEspecialidade"_qs, u"applications-education"_qs},
+        {u"acCadastrarProfissional"_qs, u"preferences-system-user-sudo"_qs},
+        {u"acCadastrarEspecializacao"_qs, u"preferences-desktop-default-applications"_qs},
+        {u"acCadastrarPaciente"_qs, u"preferences-desktop-user"_qs},
+        {u"acCadastrarModeloAtestado"_qs, u"application-certificate"_qs},
+        {u"acCadastrarExame"_qs, u"applications-education-science"_qs},
+        {u"acAgendar"_qs, u"office-calendar"_qs},
+        {u"acRealizarConsulta"_qs, u"preferences-smart-status"_qs},
+        {u"acHistoricoPaciente"_qs, u"preferences-log"_qs},
+        {u"acEmitirReceita"_qs, u"accessories-text-editor"_qs},
+        {u"acSolicitarExame"_qs, u"x-office-document"_qs},
+        {u"acEmitirAtestado"_qs, u"application-certificate"_qs},
+        {u"acEmitirRecibo"_qs, u"homebank"_qs},
+        {u"acProfissionalAgenda"_qs, u"x-office-calendar"_qs},
+        {u"acPacienteAgenda"_qs, u"x-office-contact"_qs},
+        {u"acPreferences"_qs, u"preferences-system"_qs},
+        {u"acBackupRestore"_qs, u"preferences-system-backup"_qs},
+        {u"acCentralDocumentos"_qs, u"internet-mail"_qs},
+        {u"acArquivosPDF"_qs, u"application-pdf"_qs},
+        {u"acArquivosHTML"_qs, u"text-html"_qs},
+        {u"acArquivosXLS"_qs, u"x-office-spreadsheet"_qs},
+        {u"acArquivosDOC"_qs, u"x-office-document"_qs},
+        {u"acArquivosTXT"_qs, u"text-plain"_qs},
+        {u"acArquivosZIP"_qs, u"application-zip"_qs},
+        {u"acArquivosTodos"_qs, u"folder-documents"_qs},
+        {u"acCadastrarUsuario"_qs, u"system-users"_qs},
+        {u"acLogin"_qs, u"preferences-desktop-user-password"_qs},
+        {u"acSair"_qs, u"application-exit"_qs},
+        {u"acSobre"_qs, u"help-about"_qs},
+        {u"acManualCHM"_qs, u"help-browser"_qs},
+        {u"acManualPDF"_qs, u"application-pdf"_qs},
+        {u"acInformacoes"_qs, u"dialog-information"_qs},
+        {u"acAtualizarVersao"_qs, u"system-software-update"_qs},
+        {u"acHistoricoVersoes"_qs, u"preferences-releasenotes"_qs},
+        {u"acWelcome"_qs, u"face-smile"_qs},
+        {u"WindowCascade"_qs, u"window-duplicate"_qs},
+        {u"WindowTileHorizontal"_qs, u"view-split-top-bottom"_qs},
+        {u"WindowTileVertical"_qs, u"view-split-left-right"_qs},
     };
-    return families;
+    return pictures;
 }
 
-QColor FamilyColor(const QString& name)
-{
-    for (const IconFamily& family : Families())
-        for (const QString& prefix : family.prefixes)
-            if (name.startsWith(prefix))
-                return family.color;
-    return QColor(0x28, 0x35, 0x93);   // help and information
-}
-
-// Two letters of the caption: the initials of its first two words, or its first two letters.
-QString Mark(const QString& name)
-{
-    const MainActionDef* definition = FindMainAction(name);
-    const QString caption = definition ? definition->caption : name;
-    const QStringList words = caption.split(QRegularExpression(u"[\\s/]+"_qs), Qt::SkipEmptyParts);
-    if (words.size() >= 2 && words[1].size() > 2)
-        return (words[0].left(1) + words[1].left(1)).toUpper();
-    return caption.trimmed().left(2).toUpper();
-}
-
-QPixmap Tile(const QColor& color, const QString& mark, int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 0, size);
-    gradient.setColorAt(0, color.lighter(135));
-    gradient.setColorAt(1, color.darker(110));
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-    painter.fillPath(path, gradient);
-    painter.setPen(color.darker(140));
-    painter.drawPath(path);
-    QFont font;
-    font.setBold(true);
-    font.setPixelSize(qMax(7, size * 9 / 20));
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, mark);
-    return pixmap;
-}
+// Line drawings are drawn in Breeze's blue, which reads on light and dark styles alike.
+const QColor LineColor(0x3d, 0xae, 0xe9);
 
 } // namespace
 
+QString ActionIconName(const QString& actionName) { return Pictures().value(actionName); }
+
 QIcon ActionIcon(const QString& actionName)
 {
-    static QHash<QString, QIcon> cache;
-    if (const auto it = cache.constFind(actionName); it != cache.cend())
-        return *it;
-    QIcon icon;
-    const QColor color = FamilyColor(actionName);
-    const QString mark = Mark(actionName);
-    for (int size : {16, 24, 32})
-        icon.addPixmap(Tile(color, mark, size));
-    cache.insert(actionName, icon);
-    return icon;
+    const QString picture = ActionIconName(actionName);
+    if (picture.isEmpty())
+        return {};
+    if (picture.startsWith(u"view-split"))
+        return BundledIcon(picture, LineColor);
+    return BundledIcon(picture);
 }

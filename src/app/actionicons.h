@@ -1,7 +1,10 @@
 #pragma once
-// The images of the main window's actions, drawn rather than shipped: a
-// coloured tile of the action's family with a short mark.
+// The pictures of the main window's actions: Breeze icons built into the
+// program (resources/icons), one per action.
 #include <QIcon>
 #include <QString>
 
+// The action's picture; a null icon for a name without one.
 QIcon ActionIcon(const QString& actionName);
+// The picture's file name (without ".svg"); empty for a name without one.
+QString ActionIconName(const QString& actionName);

@@ -1,5 +1,8 @@
 #include "core/formats.h"
 
+#include "core/phonenumber.h"
+
+#include <QRegularExpression>
 #include <QTime>
 #include <array>
 #include <cmath>
@@ -149,7 +152,33 @@ QString PercentText(double whole, double part)
 
 QString ValueText(double value) { return BrazilianLocale().toString(value, 'f', 2); }
 
-QString CurrencyText(double value) { return QStringLiteral("R$ ") + ValueText(value); }
+QString CurrencyText(double value)
+{
+    const QString digits = ValueText(std::fabs(value));
+    const QString amount = QStringLiteral("R$ ") + digits;
+    return value < 0 && digits != ValueText(0) ? QLatin1Char('(') + amount + QLatin1Char(')') : amount;
+}
+
+bool ParseAmount(const QString& text, double* value)
+{
+    static const QRegularExpression amount(QStringLiteral("^(\\d{1,12}|\\d{1,3}(\\.\\d{3}){1,3})(,\\d{1,2})?$"));
+    QString plain = text.trimmed();
+    if (plain.startsWith(QStringLiteral("R$")))
+        plain = plain.mid(2).trimmed();
+    if (plain.isEmpty()) {
+        *value = 0;
+        return !text.trimmed().startsWith(QStringLiteral("R$"));
+    }
+    if (!amount.match(plain).hasMatch())
+        return false;
+    plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double number = plain.toDouble(&ok);
+    if (!ok)
+        return false;
+    *value = number;
+    return true;
+}
 
 QStringList MaritalStatusItems(bool upper) { return PickList(maritalStatusText, upper); }
 QStringList SexItems(bool upper) { return PickList(sexText, upper); }
@@ -202,6 +231,31 @@ QString QtInputMaskFor(const QString& maskText)
 bool MaskStoresLiterals(const QString& maskText)
 {
     return maskText.split(QLatin1Char(';')).value(1).trimmed() == QLatin1String("1");
+}
+
+QString MaskedText(const QString& kind, const QString& stored)
+{
+    const QString wanted = kind.toUpper();
+    if (wanted == u"FONE" || wanted == u"FONE9")
+        return PhoneText(stored);
+    const QString pattern = MaskFor(wanted).section(QLatin1Char(';'), 0, 0);
+    if (pattern.isEmpty() || wanted == u"DATA" || wanted == u"VALOR")
+        return stored;
+    const QString digits = stored.trimmed();
+    QString shaped;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (++i < pattern.size())
+                shaped += pattern.at(i);
+        } else if (c == QLatin1Char('9') || c == QLatin1Char('0')) {
+            if (next >= digits.size() || !digits.at(next).isDigit())
+                return stored;
+            shaped += digits.at(next++);
+        }
+    }
+    return next == digits.size() ? shaped : stored;
 }
 
 bool IsValidCPF(const QString& text)

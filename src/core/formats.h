@@ -40,8 +40,14 @@ qint64 RoundUp(double value);
 QString PercentText(double whole, double part);
 // "#,##0.00": 1500 gives "1.500,00".
 QString ValueText(double value);
-// "R$ 1.500,00".
+// "R$ 1.500,00"; a negative amount in parentheses: "(R$ 1.500,00)".
 QString CurrencyText(double value);
+// An amount as typed or as a box displays it: digits, with or without "." between
+// thousands ("1.500" or "1500"), and up to two decimals after ","; an empty
+// text is 0. False for anything else — a sign, an exponent, letters, a
+// misplaced ".", three decimals or more than twelve whole digits — and then
+// `value` is left alone.
+bool ParseAmount(const QString& text, double* value);
 
 // Pick lists, in their fixed order; upper gives every item upper-cased.
 QStringList MaritalStatusItems(bool upper = false);
@@ -59,6 +65,10 @@ QString MaskFor(const QString& kind);
 QString QtInputMaskFor(const QString& maskText);
 // True when the stored value keeps the mask's literal characters.
 bool MaskStoresLiterals(const QString& maskText);
+// A stored value in the shape of its mask kind ("CPF", "CNPJ", "CEP", "FONE"):
+// "12345678901" as "123.456.789-01". A value that does not fill the shape
+// (or an unknown kind) is given back as stored.
+QString MaskedText(const QString& kind, const QString& stored);
 
 // Check digits; an empty text (or one without digits) passes.
 bool IsValidCPF(const QString& text);

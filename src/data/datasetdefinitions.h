@@ -17,7 +17,7 @@ struct FieldDef {
     bool readOnly = false;   // joined fields are never written
     bool required = false;
     bool fixedLength = false;
-    QString displayFormat;   // "#,##0.00" for money
+    QString displayFormat;   // "#,##0.00" for money; a mask kind ("CPF", "FONE"…) for digits shown in a shape
 
     QString displayLabel() const { return label.isEmpty() ? name : label; }
     bool isNumeric() const { return type == FieldType::Integer || type == FieldType::SmallInt || type == FieldType::Float; }

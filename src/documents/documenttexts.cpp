@@ -41,7 +41,9 @@ QString FormatMoney(double value)
 
 QString ReceiptValor(double fee)
 {
-    return (QStringLiteral("R$ ") + FormatMoney(fee)).trimmed();
+    // A negative amount is written in parentheses, as accounts show it.
+    const QString amount = QStringLiteral("R$ ") + FormatMoney(std::fabs(fee));
+    return FormatMoney(fee).startsWith(u'-') ? u'(' + amount + u')' : amount;
 }
 
 QString ReceiptTexto(const QString& patientName, const QString& cpf, const QString& rg, double fee)

@@ -14,7 +14,8 @@ QString FormatCnpj(const QString& digits);   // NN.NNN.NNN/NNNN-NN
 // Money with two decimals, "," for decimals and "." between thousands: "1.234,50".
 QString FormatMoney(double value);
 
-// The receipt's `Valor`: "R$ " + the fee as money (1234.5 gives "R$ 1.234,50").
+// The receipt's `Valor`: "R$ " + the fee as money (1234.5 gives "R$ 1.234,50");
+// a negative fee in parentheses ("(R$ 1.234,50)").
 QString ReceiptValor(double fee);
 
 // The receipt's `Texto`: "Recebi de <nome>[, CPF <cpf>|, RG <rg>], a importância de

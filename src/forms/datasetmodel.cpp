@@ -151,8 +151,12 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const FieldDef& field = m_fields.at(index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return DisplayText(field, m_dataSet->value(index.row(), index.column()));
+    case Qt::DisplayRole: {
+        const QString text = DisplayText(field, m_dataSet->value(index.row(), index.column()));
+        // Documents, postal codes and phones are kept as digits and shown in their mask's shape.
+        return field.type == FieldType::Text && !field.displayFormat.isEmpty() ? MaskedText(field.displayFormat, text)
+                                                                               : text;
+    }
     case Qt::EditRole:
         return m_dataSet->value(index.row(), index.column());
     case Qt::CheckStateRole:

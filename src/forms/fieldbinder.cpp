@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "forms/datasetmodel.h"
+#include "forms/phonefield.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -14,6 +15,8 @@
 QString EditText(const QLineEdit* edit)
 {
     const QString text = edit->text();
+    if (IsPhoneField(edit))
+        return PhoneValue(edit);
     if (edit->inputMask().isEmpty())
         return text;
     for (QChar c : text)
@@ -87,8 +90,12 @@ void FieldBinder::load(const DataSet& dataSet)
         const FieldDef& field = m_fields.at(i);
         const QVariant value = dataSet.isOpen() ? dataSet.fieldValue(field.name) : QVariant();
         const QString text = FieldValueText(field, value);
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
-            edit->setText(text);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            if (IsPhoneField(edit))
+                ShowStoredPhone(edit, text);
+            else
+                edit->setText(text);
+        }
         else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             const int index = combo->findText(text);
             if (combo->isEditable() || index < 0)
@@ -117,6 +124,7 @@ QWidget* FieldBinder::store(DataSet& dataSet)
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             text = EditText(edit);
             value = FieldValueFromText(field, text, &ok);
+            ok = ok && (!IsPhoneField(edit) || HoldsAcceptablePhone(edit));
         } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             value = FieldValueFromText(field, combo->currentText(), &ok);
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {

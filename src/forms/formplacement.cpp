@@ -42,3 +42,14 @@ QRect KeepOnScreen(const QRect& rect, const QList<QRect>& areas)
             return rect;
     return QRect(QPoint(0, 0), rect.size());
 }
+
+QPoint CenteredOn(const QRect& outer, const QSize& size, const QRect& area)
+{
+    QPoint corner(outer.left() + (outer.width() - size.width()) / 2,
+                  outer.top() + (outer.height() - size.height()) / 2);
+    if (area.isValid()) {
+        corner.setX(qMax(area.left(), qMin(corner.x(), area.right() + 1 - size.width())));
+        corner.setY(qMax(area.top(), qMin(corner.y(), area.bottom() + 1 - size.height())));
+    }
+    return corner;
+}

@@ -28,3 +28,7 @@ QPoint WindowPositionFor(const QString& preference, bool mdiChild, const MainWin
 
 // The rectangle moved to (0, 0) when its top-left corner lies on no area.
 QRect KeepOnScreen(const QRect& rect, const QList<QRect>& areas);
+
+// The top-left corner that centres a window of `size` on `outer`, kept inside
+// `area` (the screen) when it would stick out of it.
+QPoint CenteredOn(const QRect& outer, const QSize& size, const QRect& area);

@@ -23,31 +23,51 @@ public:
     {
         setSectionsClickable(true);
         setHighlightSections(false);
-        // A title wider than its column is cut at its end, never at both sides.
         setTextElideMode(Qt::ElideRight);
     }
 
 protected:
+    // Every title is drawn here, so that a title wider than its column ends in
+    // "…" whatever the style does with its own labels (some styles only clip).
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const QString caption = option.text;
+        option.text.clear();
         const bool arrow = m_grid->AllowSort && m_grid->ShowSortIndicator
                            && m_grid->sortState().arrowVisible(logicalIndex);
-        if (!arrow) {
-            QHeaderView::paintSection(painter, rect, logicalIndex);
-            return;
-        }
-        QStyleOptionHeader option;
-        initStyleOption(&option);
-        option.rect = rect;
-        option.section = logicalIndex;
-        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        const QString caption = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+        if (arrow)
+            option.sortIndicator = QStyleOptionHeader::None;   // ours is drawn below
+        // Some styles leave an empty clip region behind after a header (they restore
+        // "no clipping" as clipping to nothing): the section is drawn in a state of its own.
         painter->save();
-        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
-        const int textHeight = fontMetrics().height();
-        const QRect textRect = rect.adjusted(2 + textHeight + 4, 0, -2, 0);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, caption);
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+        painter->save();
+        painter->setClipRect(rect);
 
+        QRect textRect = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+        int alignment = option.textAlignment;
+        if (arrow) {
+            textRect = rect.adjusted(2 + fontMetrics().height() + 4, 0, -2, 0);
+            alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        } else {
+            textRect = textRect.intersected(rect.adjusted(2, 0, -2, 0));
+        }
+        const QString shown = fontMetrics().elidedText(caption, Qt::ElideRight, textRect.width());
+        style()->drawItemText(painter, textRect, alignment, option.palette, isEnabled(), shown, QPalette::ButtonText);
+        if (arrow)
+            drawArrow(painter, rect);
+        painter->restore();
+    }
+
+    void drawArrow(QPainter* painter, const QRect& rect) const
+    {
         const bool up = m_grid->sortState().lastSortType() == SortType::stAsc;
         const int left = rect.left() + 2;
         const int top = rect.center().y() - 2;
@@ -66,7 +86,6 @@ protected:
                                                               : palette().color(QPalette::Highlight);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->fillPath(triangle, color);
-        painter->restore();
     }
 
 private:
@@ -285,7 +304,9 @@ void TbzDBGrid::startDrag(Qt::DropActions)
     if (!cell.isValid())
         return;
     auto* data = new QMimeData;
-    data->setText(cell.data(Qt::DisplayRole).toString());
+    // The text as stored (a CPF's digits, not its shape), so a search on it finds the row.
+    const FieldDef* field = fieldAt(cell.column());
+    data->setText(field ? DataSetModel::DisplayText(*field, cell.data(Qt::EditRole)) : cell.data().toString());
     data->setData(ColumnMimeType, QByteArray::number(cell.column()));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);

@@ -1,6 +1,7 @@
 #include "forms/tfzbrowseform.h"
 
 #include "core/messageservice.h"
+#include "forms/portuguesetexts.h"
 #include "forms/searchtext.h"
 #include "forms/tbzdbgrid.h"
 
@@ -58,9 +59,12 @@ TfzBrowseForm::TfzBrowseForm(const QString& windowName, const QString& listCapti
     m_searchLabel->setForegroundRole(QPalette::Highlight);
     navigation->addWidget(m_searchLabel);
     navigation->addStretch();
+    // The hints are the toolkit's navigator texts, in Portuguese.
     const QList<QPair<QString, QStyle::StandardPixmap>> moves{
-        {QStringLiteral("Primeiro"), QStyle::SP_MediaSkipBackward}, {QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward},
-        {QStringLiteral("Próximo"), QStyle::SP_MediaSeekForward},   {QStringLiteral("Último"), QStyle::SP_MediaSkipForward}};
+        {PortugueseText(QStringLiteral("First record"), StandardTextGroup::NavigatorHint), QStyle::SP_MediaSkipBackward},
+        {PortugueseText(QStringLiteral("Prior record"), StandardTextGroup::NavigatorHint), QStyle::SP_MediaSeekBackward},
+        {PortugueseText(QStringLiteral("Next record"), StandardTextGroup::NavigatorHint), QStyle::SP_MediaSeekForward},
+        {PortugueseText(QStringLiteral("Last record"), StandardTextGroup::NavigatorHint), QStyle::SP_MediaSkipForward}};
     for (int i = 0; i < moves.size(); ++i) {
         auto* button = new QToolButton(m_navigation);
         button->setIcon(style()->standardIcon(moves.at(i).second));

@@ -17,13 +17,16 @@
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -265,11 +268,48 @@ void TfzForm::SaveDefaultWindowState()
                    placedWindow()->isMaximized() ? QStringLiteral("wsMaximized") : QStringLiteral("wsNormal"));
 }
 
+namespace {
+
+// The program's main window: the visible top-level main window.
+QWidget* ProgramMainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(widget) && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+} // namespace
+
+bool TfzForm::CenterOnMainWindow()
+{
+    QWidget* main = ProgramMainWindow();
+    if (!main)
+        return false;
+    QWidget* window = placedWindow();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    QScreen* screen = main->screen();
+    window->move(CenteredOn(main->frameGeometry(), window->frameGeometry().size(),
+                            screen ? screen->availableGeometry() : QRect()));
+    m_normalRect = QRect(window->pos(), window->size());
+    return true;
+}
+
 void TfzForm::ApplyWindowPosition()
 {
     QWidget* window = placedWindow();
     if (window->isMaximized())
         return;
+    if (MainFormCenter && !isMdiChild() && CenterOnMainWindow()) {
+        // The window's own show steps may still change its size (a group hidden, a
+        // record loaded): centre it again once they are done.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !isMaximized())
+                CenterOnMainWindow();
+        });
+        return;
+    }
     const QString preference = IniReadString(UxPreferencesPath(), "Interface", "Window Position", "LeftTop");
     const QPoint position = WindowPositionFor(preference, isMdiChild(), PublishedMainWindow(), window->width(),
                                               window->pos());

@@ -25,6 +25,9 @@ public:
     QString FormName;                 // windowName without its instance suffix
     QPointer<QTabBar> PageControl;    // the main window's tab row; a tab's data holds its window's name
     int HelpContext = 0;              // 0: the general topic 10
+    // A dialog that opens centred on the program's main window (the editors),
+    // whatever the "Window Position" preference and its last place say.
+    bool MainFormCenter = false;
 
     // Values the main window publishes each time it is activated.
     static MainWindowMetrics& PublishedMainWindow();
@@ -50,6 +53,8 @@ public:
     void SaveFormState();
     void SaveDefaultWindowState();
     void ApplyWindowPosition();
+    // Centres the dialog on the program's main window; false when there is none.
+    bool CenterOnMainWindow();
     void ApplyEditStyles();
 
 signals:

@@ -1,9 +1,9 @@
 #include "forms/tfzformbar.h"
 
+#include "forms/bundledicons.h"
+
 #include <QAction>
 #include <QApplication>
-#include <QMap>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -28,13 +28,38 @@ TfzFormBar::TfzFormBar(const QString& windowName, QWidget* parent)
 
 QIcon TfzFormBar::ToolImage(int index)
 {
-    static const QMap<int, QStyle::StandardPixmap> images{
-        {0, QStyle::SP_DialogCloseButton},  {2, QStyle::SP_FileIcon},         {3, QStyle::SP_FileDialogDetailedView},
-        {4, QStyle::SP_TrashIcon},          {5, QStyle::SP_DialogSaveButton}, {6, QStyle::SP_DialogCancelButton},
-        {7, QStyle::SP_DialogYesButton},    {8, QStyle::SP_DialogNoButton},   {9, QStyle::SP_BrowserReload},
-        {10, QStyle::SP_FileDialogContentsView}, {11, QStyle::SP_FileDialogListView},
-    };
-    return images.contains(index) ? QApplication::style()->standardIcon(images.value(index)) : QIcon();
+    // Breeze pictures; line drawings take the style's text colour (or a colour of
+    // their own), so an enabled command never looks greyed out.
+    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+    const QColor green(0x27, 0xae, 0x60);
+    const QColor blue(0x29, 0x80, 0xb9);
+    const QColor red(0xda, 0x44, 0x53);
+    switch (index) {
+    case 0:
+        return BundledIcon(QStringLiteral("application-exit"));
+    case 2:
+        return BundledIcon(QStringLiteral("list-add"), green);
+    case 3:
+        return BundledIcon(QStringLiteral("document-edit"), text);
+    case 4:
+        return BundledIcon(QStringLiteral("edit-delete"));
+    case 5:
+        return BundledIcon(QStringLiteral("document-save"), blue);
+    case 6:
+        return BundledIcon(QStringLiteral("dialog-cancel"), red);
+    case 7:
+        return BundledIcon(QStringLiteral("media-playlist-repeat"), green);
+    case 8:
+        return BundledIcon(QStringLiteral("media-repeat-none"), text);
+    case 9:
+        return BundledIcon(QStringLiteral("view-refresh"), text);
+    case 10:
+        return BundledIcon(QStringLiteral("document-print"), text);
+    case 11:
+        return BundledIcon(QStringLiteral("x-office-spreadsheet"));
+    default:
+        return {};
+    }
 }
 
 void TfzFormBar::btnCloseClick() { close(); }

@@ -1,5 +1,7 @@
 #include "forms/tfzregistro.h"
 
+#include "forms/phonefield.h"
+
 #include "core/formats.h"
 #include "core/messageservice.h"
 #include "data/fberror.h"
@@ -446,6 +448,12 @@ void TfzRegistro::StandardSave(QWidget* keyEdit, const QString& keyField, const 
 
 void ApplyEditMask(QLineEdit* edit, const QString& kind)
 {
+    // A fixed-length mask would drop the area code and the ninth digit of a mobile.
+    if (kind.compare(QStringLiteral("FONE"), Qt::CaseInsensitive) == 0
+        || kind.compare(QStringLiteral("FONE9"), Qt::CaseInsensitive) == 0) {
+        MakePhoneField(edit);
+        return;
+    }
     const QString mask = MaskFor(kind);
     edit->setInputMask(QtInputMaskFor(mask));
     edit->setProperty("maskStoresLiterals", MaskStoresLiterals(mask));

@@ -13,8 +13,9 @@ class FbTransaction;
 
 class QLineEdit;
 
-// Sets the edit mask of a kind ("CNPJ", "CEP", "FONE"…) on an edit; when the
-// mask keeps no literals, a register stores only the typed characters.
+// Sets the edit mask of a kind ("CNPJ", "CEP"…) on an edit; when the mask
+// keeps no literals, a register stores only the typed characters. "FONE" and
+// "FONE9" make the edit a telephone field (area code and 8 or 9 digits).
 void ApplyEditMask(QLineEdit* edit, const QString& kind);
 
 class TfzRegistro : public TfzBrowseForm {

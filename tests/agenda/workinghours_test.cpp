@@ -246,17 +246,33 @@ private slots:
                  QString(";;;;07:00;11:00;;;15;1500.5"));
     }
 
+    // Typed key by key: no character is dropped on the way, so no other number is stored.
+    void invalidFeeRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("two commas") << "1,2,3";
+        QTest::newRow("exponent") << "1e308";
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("letters") << "cem reais";
+        QTest::newRow("three decimals") << "1,505";
+    }
     void invalidFeeRefused()
     {
+        QFETCH(QString, typed);
         TempDatabase db;
         RecordingMessages messages;
         TfDAC module;
         SeedProfessional(module);
         auto window = OpenWindow("1");
         QVERIFY(window);
-        window->edVrConsulta->setText("1,2,3");
+        QTest::mouseClick(window->edVrConsulta, Qt::LeftButton);
+        window->edVrConsulta->selectAll();
+        QTest::keyClicks(window->edVrConsulta, typed);
+        QTest::keyClick(window->edVrConsulta, Qt::Key_Tab);
+        QCOMPARE(window->edVrConsulta->text(), typed);   // left as typed
         QTest::mouseClick(window->btnSalvar, Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList{InvalidValueMessage("Valor da Consulta")});
+        QCOMPARE(window->focusWidget(), window->edVrConsulta);
         QCOMPARE(Count(module, "ID_PROFISSIONAL = 1"), 0);
     }
 

@@ -26,6 +26,10 @@ private slots:
     void documents();
     void timeCompletion_data();
     void timeCompletion();
+    void amounts_data();
+    void amounts();
+    void maskedTexts_data();
+    void maskedTexts();
 };
 
 void FormatsTest::pieceOf_data()
@@ -117,13 +121,16 @@ void FormatsTest::numbers_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<qint64>("roundedUp");
     QTest::addColumn<QString>("valueText");
+    QTest::addColumn<QString>("currencyText");
 
-    QTest::newRow("whole") << 3.0 << qint64(3) << "3,00";
-    QTest::newRow("fraction") << 3.01 << qint64(4) << "3,01";
-    QTest::newRow("thousands") << 1500.0 << qint64(1500) << "1.500,00";
-    QTest::newRow("millions") << 1234567.891 << qint64(1234568) << "1.234.567,89";
-    QTest::newRow("negative fraction") << -2.5 << qint64(-2) << "-2,50";
-    QTest::newRow("zero") << 0.0 << qint64(0) << "0,00";
+    QTest::newRow("whole") << 3.0 << qint64(3) << "3,00" << "R$ 3,00";
+    QTest::newRow("fraction") << 3.01 << qint64(4) << "3,01" << "R$ 3,01";
+    QTest::newRow("thousands") << 1500.0 << qint64(1500) << "1.500,00" << "R$ 1.500,00";
+    QTest::newRow("millions") << 1234567.891 << qint64(1234568) << "1.234.567,89" << "R$ 1.234.567,89";
+    QTest::newRow("negative fraction") << -2.5 << qint64(-2) << "-2,50" << "(R$ 2,50)";
+    QTest::newRow("negative thousands") << -1234.56 << qint64(-1234) << "-1.234,56" << "(R$ 1.234,56)";
+    QTest::newRow("negative below a cent") << -0.001 << qint64(0) << "-0,00" << "R$ 0,00";
+    QTest::newRow("zero") << 0.0 << qint64(0) << "0,00" << "R$ 0,00";
 }
 
 void FormatsTest::numbers()
@@ -131,9 +138,10 @@ void FormatsTest::numbers()
     QFETCH(double, value);
     QFETCH(qint64, roundedUp);
     QFETCH(QString, valueText);
+    QFETCH(QString, currencyText);
     QCOMPARE(RoundUp(value), roundedUp);
     QCOMPARE(ValueText(value), valueText);
-    QCOMPARE(CurrencyText(value), QStringLiteral("R$ ") + valueText);
+    QCOMPARE(CurrencyText(value), currencyText);
 
     QCOMPARE(PercentText(200, 50), QStringLiteral("25%"));
     QCOMPARE(PercentText(3, 2), QStringLiteral("67%"));
@@ -284,6 +292,70 @@ void FormatsTest::timeCompletion()
     QFETCH(bool, valid);
     QCOMPARE(CompleteTimeText(typed), completed);
     QCOMPARE(IsValidTimeOfDay(completed), valid);
+}
+
+void FormatsTest::amounts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("empty is nothing to pay") << "" << true << 0.0;
+    QTest::newRow("whole") << "150" << true << 150.0;
+    QTest::newRow("as the box shows it") << "1.500,00" << true << 1500.0;
+    QTest::newRow("thousands without decimals") << "1.500" << true << 1500.0;
+    QTest::newRow("one decimal") << "150,5" << true << 150.5;
+    QTest::newRow("with the currency sign") << "R$ 1.234,56" << true << 1234.56;
+    QTest::newRow("surrounding blanks") << "  80,00 " << true << 80.0;
+    QTest::newRow("largest") << "999.999.999.999,99" << true << 999999999999.99;
+    QTest::newRow("exponent") << "1e308" << false << 0.0;
+    QTest::newRow("upper-case exponent") << "1E3" << false << 0.0;
+    QTest::newRow("negative") << "-5" << false << 0.0;
+    QTest::newRow("negative in parentheses") << "(5)" << false << 0.0;
+    QTest::newRow("plus sign") << "+5" << false << 0.0;
+    QTest::newRow("letters") << "cem" << false << 0.0;
+    QTest::newRow("misplaced thousands") << "1.50" << false << 0.0;
+    QTest::newRow("decimal point instead of comma") << "150.5" << false << 0.0;
+    QTest::newRow("three decimals") << "1,234" << false << 0.0;
+    QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+    QTest::newRow("thirteen whole digits") << "1000000000000" << false << 0.0;
+    QTest::newRow("digits inside words") << "R$ 15 reais" << false << 0.0;
+}
+
+void FormatsTest::amounts()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(double, value);
+    double read = -1;
+    QCOMPARE(ParseAmount(typed, &read), accepted);
+    QCOMPARE(read, accepted ? value : -1.0);   // a refused text leaves the value alone
+}
+
+void FormatsTest::maskedTexts_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("cpf") << "CPF" << "12345678901" << "123.456.789-01";
+    QTest::newRow("cnpj") << "cnpj" << "12345678000190" << "12.345.678/0001-90";
+    QTest::newRow("cep") << "CEP" << "80010000" << "80010-000";
+    QTest::newRow("fixed line") << "FONE" << "4133334444" << "(41) 3333-4444";
+    QTest::newRow("mobile") << "FONE" << "41999887766" << "(41) 99988-7766";
+    QTest::newRow("number kept without area code") << "FONE" << "33334444" << "3333-4444";
+    QTest::newRow("short cpf as kept") << "CPF" << "1234" << "1234";
+    QTest::newRow("cpf already punctuated") << "CPF" << "123.456.789-01" << "123.456.789-01";
+    QTest::newRow("empty") << "CEP" << "" << "";
+    QTest::newRow("no mask") << "RG" << "11222333" << "11222333";
+}
+
+void FormatsTest::maskedTexts()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(MaskedText(kind, stored), shown);
 }
 
 QUELVO_TEST(FormatsTest)
