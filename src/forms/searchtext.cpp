@@ -116,6 +116,8 @@ SearchField SearchFieldOf(const FieldDef& field, int tag)
     search.origin = field.origin;
     search.type = field.type;
     search.tag = tag;
+    static const QStringList digitKinds{"CPF", "CNPJ", "CEP", "FONE"};
+    search.digitsOnly = digitKinds.contains(field.displayFormat.toUpper());
     return search;
 }
 
@@ -167,6 +169,8 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
     if (!op.isEmpty())
         value.remove(value.indexOf(op), op.size());
     value = value.trimmed();
+    if (field.digitsOnly && value.contains(QRegularExpression(QStringLiteral("\\d"))))
+        value.remove(QRegularExpression(QStringLiteral("[^0-9]")));
 
     QString prefix;
     if (!PieceOf(labelText, 2).isEmpty())

@@ -17,6 +17,9 @@ struct SearchField {
     // The expression that yields the field in the list's select ("A.ID_PROFISSIONAL"),
     // used when neither the tag nor the label names the field's table.
     QString selectExpression;
+    // Stored as digits and shown in a mask's shape (CPF, CNPJ, CEP, phones):
+    // the punctuation a user types from the screen is not part of the value.
+    bool digitsOnly = false;
 };
 
 // The qualified column behind an output field of a select ("B.NOME" for

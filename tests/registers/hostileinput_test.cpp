@@ -39,7 +39,7 @@ RegisterFactory Make() { return [] { return new T; }; }
 void Seed()
 {
     Execute({"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Rui Alves', 1)",
-             "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO, DT_NASCIMENTO) values (1, 'Ana Lima', 1, '1980-03-25')",
+             "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO, DT_NASCIMENTO, CPF) values (1, 'Ana Lima', 1, '1980-03-25', '52998224725')",
              "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, ID_GRUPO_MEDICAMENTO) values (1, 'Dipirona', 2)",
              "insert into ESPECIALIZACAO (ID_PROFISSIONAL, ID_ESPECIALIDADE) values (1, 1)"});
 }
@@ -149,6 +149,7 @@ private slots:
         QTest::newRow("date and text") << "DT_NASCIMENTO" << "25/03/1980 or 1=1" << invalid;
         QTest::newRow("apostrophe in a date") << "DT_NASCIMENTO" << "25/03/1980'" << invalid;
         QTest::newRow("apostrophes in a name") << "NOME" << "'; drop table PACIENTE; --" << "";
+        QTest::newRow("CPF as the grid shows it") << "CPF" << "529.982.247-25" << "";
     }
 
     void hostileSearchText()
@@ -171,6 +172,8 @@ private slots:
         QCOMPARE(messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty())
             QCOMPARE(w.DataSet->sql(), sqlBefore);
+        else if (field == "CPF")
+            QCOMPARE(w.grid()->model()->rowCount(), 1);
         QCOMPARE(Value("select count(*) from PACIENTE"), QString("1"));
 
         // The window goes on: the refresh lists the patient again, and a fair search finds her.
