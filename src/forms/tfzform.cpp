@@ -9,6 +9,7 @@
 #include "forms/hottrackframe.h"
 #include "forms/tbzdbgrid.h"
 #include "forms/windowscolor.h"
+#include "forms/windowteardown.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -88,7 +89,11 @@ TfzForm::TfzForm(const QString& windowName, QWidget* parent) : QDialog(parent)
     resize(640, 480);
 }
 
-TfzForm::~TfzForm() { RemoveWindowTab(); }
+TfzForm::~TfzForm()
+{
+    DisconnectChildrenFrom(this);
+    RemoveWindowTab();
+}
 
 MainWindowMetrics& TfzForm::PublishedMainWindow()
 {
