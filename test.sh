@@ -11,9 +11,14 @@ scripts/build.sh sanitize
 
 SYSTEM_FILES=(/etc/firebird/3.0/firebird.conf /var/lib/firebird/3.0/system/security3.fdb)
 
+# Checksums of the system's Firebird settings and security database; a file this user
+# may not read (the security database, for an ordinary user) is compared by size and
+# time of change when those can be seen.
 system_checksums() {
   for f in "${SYSTEM_FILES[@]}"; do
-    if [ -r "$f" ]; then sha256sum "$f"; else echo "absent $f"; fi
+    if [ -r "$f" ]; then sha256sum "$f"
+    else stat -c '%s %Z %n' "$f" 2>/dev/null || echo "not visible: $f"
+    fi
   done
 }
 
