@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a private Firebird server on loopback,
-# runs every test and stops that server. The machine's own Firebird installation
-# is left as it was: this script checks it.
+# Installs what is missing, builds the test build (Debug with AddressSanitizer and
+# UndefinedBehaviorSanitizer, in build-sanitize/), starts a private Firebird server
+# on loopback, runs every test and stops that server. The machine's own Firebird
+# installation is left as it was: this script checks it.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT="$(pwd)"
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh sanitize
 
 SYSTEM_FILES=(/etc/firebird/3.0/firebird.conf /var/lib/firebird/3.0/system/security3.fdb)
 
+# Checksums of the system's Firebird settings and security database; a file this user
+# may not read (the security database, for an ordinary user) is compared by size and
+# time of change when those can be seen.
 system_checksums() {
   for f in "${SYSTEM_FILES[@]}"; do
-    if [ -r "$f" ]; then sha256sum "$f"; else echo "absent $f"; fi
+    if [ -r "$f" ]; then sha256sum "$f"
+    else stat -c '%s %Z %n' "$f" 2>/dev/null || echo "not visible: $f"
+    fi
   done
 }
 
@@ -65,5 +71,5 @@ trap 'exit 130' INT TERM
 QUELVO_FB_PORT="$("$ROOT/scripts/firebird-server.sh" start)"
 export QUELVO_FB_PORT
 
-cd build
-ctest --output-on-failure --timeout 900
+cd build-sanitize
+ctest --output-on-failure -j"$(nproc)"

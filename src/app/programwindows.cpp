@@ -18,6 +18,8 @@
 #include "registers/tfcadastrarprofissional.h"
 #include "registers/tfcadastrarusuario.h"
 
+#include <QLineEdit>
+
 namespace {
 
 template <class Window>
@@ -46,5 +48,11 @@ void RegisterProgramWindows()
     Register<TfConsultar>("acRealizarConsulta");
 
     TfAgendar::OpenEditor() = OpenAgendaEditor;
-    TfCadastrarProfissional::WorkingHoursWindow = [](QWidget* owner) { return new TfParametrizarProfissional(owner); };
+    TfCadastrarProfissional::WorkingHoursWindow = [](QWidget* owner, const QString& idProfissional,
+                                                     const QString& nome) -> QDialog* {
+        auto* window = new TfParametrizarProfissional(owner);
+        window->edIdProfissional->setText(idProfissional);
+        window->edNome->setText(nome);
+        return window;
+    };
 }

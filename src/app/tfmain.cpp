@@ -16,6 +16,7 @@
 #include "core/brazilianlocale.h"
 #include "core/inifile.h"
 #include "core/messageservice.h"
+#include "forms/windowteardown.h"
 #include "core/productinfo.h"
 #include "core/programend.h"
 #include "core/startupfolders.h"
@@ -113,7 +114,7 @@ TfMain::~TfMain()
         qApp->removeEventFilter(this);
     // Windows still open belong to the frame's client area and go with it;
     // they must not reach back into a half-destroyed frame.
-    disconnect(m_clientArea, nullptr, this, nullptr);
+    DisconnectChildrenFrom(this);
 }
 
 QString TfMain::statusText() const { return m_statusText->text(); }

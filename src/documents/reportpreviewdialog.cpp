@@ -2,6 +2,7 @@
 
 #include "documents/reportprinting.h"
 #include "documents/reportrenderer.h"
+#include "forms/windowteardown.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -79,7 +80,7 @@ ReportPreviewDialog::ReportPreviewDialog(const PreparedReport& report, PreviewBu
     refresh();
 }
 
-ReportPreviewDialog::~ReportPreviewDialog() = default;
+ReportPreviewDialog::~ReportPreviewDialog() { DisconnectChildrenFrom(this); }
 
 void ReportPreviewDialog::showPage(int page)
 {

@@ -1,5 +1,7 @@
 #include "documents/tfzrptform.h"
 
+#include "forms/windowteardown.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -68,6 +70,8 @@ TfzRptForm::TfzRptForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
+
+TfzRptForm::~TfzRptForm() { DisconnectChildrenFrom(this); }
 
 QRadioButton* TfzRptForm::formatChoice(const QString& key) const
 {

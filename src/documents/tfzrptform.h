@@ -15,6 +15,7 @@ class TfzRptForm : public QDialog {
     Q_OBJECT
 public:
     explicit TfzRptForm(QWidget* parent = nullptr);
+    ~TfzRptForm() override;
 
     // Where subclasses put their own fields.
     QWidget* centralPanel() const { return m_central; }

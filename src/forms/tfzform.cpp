@@ -10,6 +10,7 @@
 #include "forms/hottrackframe.h"
 #include "forms/tbzdbgrid.h"
 #include "forms/windowscolor.h"
+#include "forms/windowteardown.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -92,7 +93,11 @@ TfzForm::TfzForm(const QString& windowName, QWidget* parent) : QDialog(parent)
     resize(640, 480);
 }
 
-TfzForm::~TfzForm() { RemoveWindowTab(); }
+TfzForm::~TfzForm()
+{
+    DisconnectChildrenFrom(this);
+    RemoveWindowTab();
+}
 
 MainWindowMetrics& TfzForm::PublishedMainWindow()
 {

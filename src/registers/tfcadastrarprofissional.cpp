@@ -1,9 +1,9 @@
 #include "registers/tfcadastrarprofissional.h"
 
-#include "agenda/tfparametrizarprofissional.h"
 #include "forms/picklists.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,12 +63,8 @@ void TfCadastrarProfissional::btnParametrizarClick()
     const QString key = currentKey();
     if (key.isEmpty() || !WorkingHoursWindow)
         return;
-    TfParametrizarProfissional* made = WorkingHoursWindow(this);
-    if (!made)
-        return;
     // Disposed of when it closes.
-    std::unique_ptr<QDialog> window(made);
-    made->edIdProfissional->setText(key);
-    made->edNome->setText(DataSet->fieldValue(QStringLiteral("NOME")).toString());
-    window->exec();
+    std::unique_ptr<QDialog> window(WorkingHoursWindow(this, key, DataSet->fieldValue(QStringLiteral("NOME")).toString()));
+    if (window)
+        window->exec();
 }

@@ -6,17 +6,19 @@
 
 #include <functional>
 
+class QDialog;
 class QPushButton;
-class TfParametrizarProfissional;
 
 class TfCadastrarProfissional : public PersonRegister {
     Q_OBJECT
 public:
     explicit TfCadastrarProfissional(QWidget* parent = nullptr);
 
-    // Makes the working-hours window, owned by the register; the program sets
-    // it where the agenda windows are linked in. Without it the button does nothing.
-    using WorkingHoursFactory = std::function<TfParametrizarProfissional*(QWidget* owner)>;
+    // Makes the working-hours window of the given professional, owned by the register;
+    // the program sets it where the agenda windows are linked in (the agenda library
+    // sits above this one). Without it the button does nothing.
+    using WorkingHoursFactory =
+        std::function<QDialog*(QWidget* owner, const QString& idProfissional, const QString& nome)>;
     static inline WorkingHoursFactory WorkingHoursWindow;
 
     QPushButton* workingHoursButton() const { return m_workingHours; }

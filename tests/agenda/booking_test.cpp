@@ -107,8 +107,70 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SlotTakenError, SaveAppointment(module, again));
         QVERIFY(!module.ADUpdateTransaction.isActive());
 
+        // A fit-in booked on a free slot takes the next minute and leaves the slot itself bookable.
+        const QDateTime nine = Eight.addSecs(3600);
+        AppointmentRecord freeFit = Booking("Encaixe-Consulta", nine, 2);
+        SaveAppointment(module, freeFit);
+        QCOMPARE(freeFit.inicio, nine.addSecs(60));
+        AppointmentRecord onFreeSlot = Booking("Consulta", nine, 2);
+        SaveAppointment(module, onFreeSlot);
+        QCOMPARE(onFreeSlot.inicio, nine);
+
+        // A failed edit (moved onto a booked start) rolls back: the row is as it was,
+        // and another station edits it at once.
+        AppointmentRecord moved = onFreeSlot;
+        moved.inicio = Eight;
+        moved.anotacao = "não gravar";
+        QVERIFY_THROWS_EXCEPTION(FbError, SaveAppointment(module, moved));
+        QVERIFY(!module.ADUpdateTransaction.isActive());
+        {
+            TfDAC otherStation;
+            AppointmentRecord edit = onFreeSlot;
+            edit.anotacao = "outra estação";
+            SaveAppointment(otherStation, edit);
+        }
+        QCOMPARE(module.GetTableValue("AGENDA", "ID_AGENDA", QString::number(onFreeSlot.idAgenda),
+                                      "HH_INICIAL;ANOTACAO", "Default"),
+                 QString("25/03/2024 09:00:00;outra estação"));
+        SaveAppointment(module, onFreeSlot);   // and this station goes on saving
+
         DeleteAppointment(module, main.idAgenda);
-        QCOMPARE(module.ComandoSelectInt("select count(*) from AGENDA", "Default"), 2);   // fit-ins stay
+        QCOMPARE(module.ComandoSelectInt("select count(*) from AGENDA", "Default"), 4);   // fit-ins stay
+    }
+
+    // Another station takes the fit-in's minute between the free-minute read and the
+    // insert: a trigger commits that station's row (autonomous transaction) right before
+    // the first insert, so the collision happens on every run. The fit-in moves on.
+    void fitInMinuteTakenMeanwhileMovesOn()
+    {
+        TempDatabase db;
+        TfDAC module;
+        SeedPeople(module);
+        AppointmentRecord main = Booking("Consulta", Eight);
+        SaveAppointment(module, main);
+        module.ComandoExecute(
+            "create trigger OTHER_STATION for AGENDA before insert as begin "
+            "  if (rdb$get_context('USER_SESSION', 'OTHER_STATION') is null) then begin "
+            "    rdb$set_context('USER_SESSION', 'OTHER_STATION', 1); "
+            "    in autonomous transaction do "
+            "      insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, ID_PROFISSIONAL, "
+            "                          ID_PACIENTE, ID_CONVENIO) "
+            "      values (new.ID_AGENDA + 100, new.HH_INICIAL, new.HH_FINAL, 'Encaixe-Retorno', "
+            "              'Encaixe-Retorno/Pendente', 'Pendente', new.ID_PROFISSIONAL, 2, 1); "
+            "  end "
+            "end",
+            "Update");
+        module.CommitUpdateTransaction();
+
+        AppointmentRecord fit = Booking("Encaixe-Consulta", Eight);
+        SaveAppointment(module, fit);
+        QCOMPARE(fit.inicio.time(), QTime(8, 2));
+        QCOMPARE(module.ComandoSelectInt("select count(*) from AGENDA where HH_INICIAL = '2024-03-25 08:01' "
+                                         "and ID_PACIENTE = 2 and MOTIVO = 'Encaixe-Retorno'",
+                                         "Default"),
+                 1);   // the other station's row stays
+        QCOMPARE(module.ComandoSelectInt("select count(*) from AGENDA", "Default"), 3);
+        QVERIFY(!module.ADUpdateTransaction.isActive());
     }
 
     void severalWorkstationsBookAtOnce_data()

@@ -45,6 +45,10 @@ private slots:
         QTest::newRow("two periods by 30") << "08:00;12:00;14:00;18:00" << 30 << 16 << "25 08:00" << "25 17:30" << false;
         QTest::newRow("across midnight") << "22:00;02:00;;" << 60 << 4 << "25 22:00" << "26 01:00" << false;
         QTest::newRow("odd minutes") << "07:07;08:00;;" << 53 << 1 << "25 07:07" << "25 07:07" << false;
+        QTest::newRow("entry without exit skipped") << "08:00;;14:00;16:00" << 30 << 4 << "25 14:00" << "25 15:30"
+                                                    << false;
+        QTest::newRow("entry equal to exit gives none") << "08:00;08:00;14:00;15:00" << 30 << 2 << "25 14:00"
+                                                        << "25 14:30" << false;
         QTest::newRow("day off") << ";;;" << 30 << 0 << "" << "" << false;
         QTest::newRow("length 0 never loops") << "08:00;12:00;;" << 0 << 0 << "" << "" << true;
         QTest::newRow("malformed time") << "8:00;25:75;;" << 30 << 0 << "" << "" << true;

@@ -69,7 +69,7 @@ void FormatsTest::textHelpers()
     QCOMPARE(WithoutBackslash(QStringLiteral("  /home/quelvo/Work/ ")), QStringLiteral("/home/quelvo/Work"));
     QCOMPARE(WithoutBackslash(QStringLiteral("/tmp//")), QStringLiteral("/tmp/"));
     QCOMPARE(WithoutBackslash(QStringLiteral("/tmp")), QStringLiteral("/tmp"));
-    QCOMPARE(TodayText(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(TodayText(), DateText(QDate::currentDate()));
 }
 
 void FormatsTest::names_data()
@@ -104,16 +104,21 @@ void FormatsTest::longDate_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("day without leading zero") << QDate(2024, 3, 5) << "5 de Março de 2024";
-    QTest::newRow("two-digit day") << QDate(2018, 12, 25) << "25 de Dezembro de 2018";
-    QTest::newRow("invalid") << QDate() << "";
+    QTest::addColumn<QString>("shortText");   // as grids and documents show it
+    QTest::newRow("day without leading zero") << QDate(2024, 3, 5) << "5 de Março de 2024" << "05/03/2024";
+    QTest::newRow("two-digit day") << QDate(2018, 12, 25) << "25 de Dezembro de 2018" << "25/12/2018";
+    QTest::newRow("one-digit month, two-digit day") << QDate(2024, 1, 13) << "13 de Janeiro de 2024" << "13/01/2024";
+    QTest::newRow("two-digit month, one-digit day") << QDate(2023, 11, 9) << "9 de Novembro de 2023" << "09/11/2023";
+    QTest::newRow("invalid") << QDate() << "" << "";
 }
 
 void FormatsTest::longDate()
 {
     QFETCH(QDate, date);
     QFETCH(QString, expected);
+    QFETCH(QString, shortText);
     QCOMPARE(LongDate(date), expected);
+    QCOMPARE(DateText(date), shortText);
 }
 
 void FormatsTest::numbers_data()

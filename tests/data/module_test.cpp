@@ -79,6 +79,7 @@ private slots:
         QTest::newRow("always true") << "1 or 1=1";
         QTest::newRow("statement break") << "'; drop table PACIENTE; --";
         QTest::newRow("accents and signs") << "Ação Çé ü ñ € “aspas” – —";
+        QTest::newRow("ends of the table") << "ÿ Ÿ ÿŸ";
     }
     void typedTextRoundTripsThroughLiterals()
     {
@@ -98,14 +99,23 @@ private slots:
         QVERIFY(module.TableCheck("PACIENTE", "Default"));
     }
 
+    void textOutsideWin1252IsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("emoji") << QString("Zoë 😀");
+        QTest::newRow("U+0080") << QString("a") + QChar(0x80);
+        QTest::newRow("U+0081, no byte") << QString(QChar(0x81));
+        QTest::newRow("U+009F") << QString("Jos") + QChar(0x9F);
+    }
     void textOutsideWin1252IsRefused()
     {
+        QFETCH(QString, text);
         TempDatabase db;
         TfDAC module;
         try {
-            module.ComandoExecute("insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, ?, 1)",
-                                  {QString("Zoë 😀")}, "Update");
-            QFAIL("an emoji was accepted");
+            module.ComandoExecute("insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, ?, 1)", {text},
+                                  "Update");
+            QFAIL("the text was accepted");
         } catch (const TextEncodingError& error) {
             QVERIFY(QString::fromUtf8(error.what()).contains("não pode ser gravado"));
         }

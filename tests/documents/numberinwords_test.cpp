@@ -18,13 +18,16 @@ private slots:
             {0, "***"},
             {-10000, "***"},
             {100, "um centavo"},
+            {2000, "vinte centavos"},
             {5000, "cinquenta centavos"},
             {10000, "um real"},
             {15000, "um real e cinquenta centavos"},
             {20000, "dois reais"},
+            {200000, "vinte reais"},
             {210000, "vinte e um reais"},
             {1000000, "cem reais"},
             {1010000, "cento e um reais"},
+            {1200000, "cento e vinte reais"},
             {1500000, "cento e cinquenta reais"},
             {1505000, "cento e cinquenta reais e cinquenta centavos"},
             {1999900, "cento e noventa e nove reais e noventa e nove centavos"},
@@ -63,7 +66,10 @@ private slots:
             qint64 number;
             const char* words;
         } cases[] = {{1, "um"},         {3, "três"},          {15, "quinze"},
-                     {21, "vinte e um"}, {100, "cem"},         {101, "cento e um"},
+                     {20, "vinte"},      {21, "vinte e um"},   {30, "trinta"},
+                     {40, "quarenta"},   {50, "cinquenta"},    {60, "sessenta"},
+                     {70, "setenta"},    {80, "oitenta"},      {90, "noventa"},
+                     {99, "noventa e nove"}, {100, "cem"},     {101, "cento e um"},
                      {365, "trezentos e sessenta e cinco"},    {1000, "mil"},
                      {1001, "mil e um"}, {1200, "mil e duzentos"}, {1230, "mil duzentos e trinta"},
                      {2000, "dois mil"}, {1000000, "um milhão"}, {0, "***"}};

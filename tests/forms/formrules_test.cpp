@@ -25,6 +25,7 @@ private slots:
     void readableColours();
     void searchCondition_data();
     void searchCondition();
+    void columnFilterAccumulates_data();
     void columnFilterAccumulates();
     void queryText();
     void sortCycle();
@@ -102,6 +103,8 @@ void FormRulesTest::searchCondition_data()
                                                << "VR >= 12.5" << "";
     QTest::newRow("number refused") << "1,2,3" << FieldType::Float << "VR" << 0 << "" << ""
                                     << "Argumento inválido!";
+    QTest::newRow("money with thousands point refused") << "1.500,00" << FieldType::Float << "VR" << 0 << "" << ""
+                                                        << "Argumento inválido!";
     QTest::newRow("date as month first") << "25/03/1980" << FieldType::Date << "DT" << int('A') << ""
                                          << "A.DT = '03/25/1980'" << "";
     QTest::newRow("timestamp drops time") << "<>1/2/2024" << FieldType::DateTime << "HH" << 0 << ""
@@ -141,16 +144,24 @@ void FormRulesTest::searchCondition()
     QCOMPARE(BuildSearchCondition(text, field, label).outcome, SearchOutcome::Calculated);
 }
 
+void FormRulesTest::columnFilterAccumulates_data()
+{
+    QTest::addColumn<QStringList>("conditions");   // searched one after the other
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("same condition once") << QStringList{"ID = 1", "ID = 1", ""} << " and ID = 1";
+    QTest::newRow("1 then 10") << QStringList{"ID = 1", "ID = 10", "ID = 10", "ID = 1"} << " and ID = 1 and ID = 10";
+    QTest::newRow("10 then 1") << QStringList{"ID = 10", "ID = 1", "ID = 10"} << " and ID = 10 and ID = 1";
+    QTest::newRow("nothing searched") << QStringList{""} << "";
+}
+
 void FormRulesTest::columnFilterAccumulates()
 {
-    QString filter = AddColumnFilter(QString(), "ID = 1");
-    filter = AddColumnFilter(filter, "ID = 1");
-    QCOMPARE(filter, QString(" and ID = 1"));
-    filter = AddColumnFilter(filter, "ID = 10");   // not the same condition as "ID = 1"
-    filter = AddColumnFilter(filter, "ID = 10");
-    filter = AddColumnFilter(filter, "ID = 1");
-    filter = AddColumnFilter(filter, QString());
-    QCOMPARE(filter, QString(" and ID = 1 and ID = 10"));
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, filter);
+    QString accumulated;
+    for (const QString& condition : conditions)
+        accumulated = AddColumnFilter(accumulated, condition);
+    QCOMPARE(accumulated, filter);
 }
 
 void FormRulesTest::queryText()

@@ -242,8 +242,10 @@ void PeopleTest::professionalWorkingHours()
     TempDatabase db;
     RecordingMessages messages;
     QList<QWidget*> owners;
-    TfCadastrarProfissional::WorkingHoursWindow = [&owners](QWidget* owner) -> TfParametrizarProfissional* {
+    QStringList shown;
+    TfCadastrarProfissional::WorkingHoursWindow = [&](QWidget* owner, const QString& id, const QString& nome) -> QDialog* {
         owners << owner;
+        shown << id + "|" + nome;
         return nullptr;
     };
     auto reset = qScopeGuard([] { TfCadastrarProfissional::WorkingHoursWindow = nullptr; });
@@ -261,6 +263,7 @@ void PeopleTest::professionalWorkingHours()
     QVERIFY(ShowActive(w));
     QTest::mouseClick(w.workingHoursButton(), Qt::LeftButton);
     QCOMPARE(owners, QList<QWidget*>{&w});
+    QCOMPARE(shown, QStringList{"7|Rui"});
     QCOMPARE(messages.texts, QStringList());
     w.close();
 }
