@@ -1,0 +1,25 @@
+#pragma once
+// One unit of work on the update transaction: created, it starts the
+// transaction (or joins the one already started); commit() makes the writes
+// permanent; leaving the scope without commit() rolls everything back, also
+// when an exception passes through.
+class FbTransaction;
+class TfxDAC;
+
+class UnitOfWork {
+public:
+    explicit UnitOfWork(TfxDAC& module);
+    explicit UnitOfWork(FbTransaction& transaction);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork&) = delete;
+    UnitOfWork& operator=(const UnitOfWork&) = delete;
+
+    void commit();
+    // Commits and starts a fresh transaction for the next part of the work.
+    void commitAndContinue();
+    // Undoes the work now; never throws (a lost connection has undone it already).
+    void rollback() noexcept;
+
+private:
+    FbTransaction& m_transaction;
+};
