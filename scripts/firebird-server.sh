@@ -1,67 +1,160 @@
 #!/usr/bin/env bash
-# Starts or stops a Firebird 3 server on loopback for the multi-workstation tests.
-#   scripts/firebird-server.sh start   (port from QUELVO_FB_PORT, default 3051)
-#   scripts/firebird-server.sh stop
-# User SYSDBA, password "plumtrove". Must run as root (the server opens root's files).
+# A private Firebird 3 server on loopback for the multi-workstation tests.
+#
+#   scripts/firebird-server.sh start    starts it; prints the port it listens on
+#   scripts/firebird-server.sh port     prints that port (for QUELVO_FB_PORT)
+#   scripts/firebird-server.sh stop     stops it by its process id and removes its folder
+#   scripts/firebird-server.sh pid      prints its process id
+#   scripts/firebird-server.sh status   exit code 0 while it runs
+#
+# The instance lives in a folder of its own (QUELVO_FB_STATE, by default one per checkout
+# under the temporary folder): copies of the engine's files and settings, its own
+# firebird.conf with its port and security database, its own lock folder, and a security
+# database whose SYSDBA password is "plumtrove". The port is QUELVO_FB_PORT when given,
+# otherwise a free loopback port. Nothing of the machine's own Firebird installation is
+# changed, no other process is touched, and no root is needed.
 set -euo pipefail
 
-PORT="${QUELVO_FB_PORT:-3051}"
-CONF=/etc/firebird/3.0/firebird.conf
-SECURITY_DB=/var/lib/firebird/3.0/system/security3.fdb
-STATE_DIR="${QUELVO_FB_STATE:-/tmp/quelvo-fbserver}"
-PID_FILE="$STATE_DIR/firebird.pid"
+HERE="$(cd "$(dirname "$0")/.." && pwd)"
+FB_HOME=/usr/lib/x86_64-linux-gnu/firebird/3.0
+FB_ETC=/etc/firebird/3.0
+SERVER_BIN=/usr/sbin/firebird
+CHECKOUT_TAG="$(printf '%s' "$HERE" | md5sum | cut -c1-10)"
+ROOT="${QUELVO_FB_STATE:-${TMPDIR:-/tmp}/quelvo-fbserver.$(id -u).$CHECKOUT_TAG}"
+PID_FILE="$ROOT/firebird.pid"
+PORT_FILE="$ROOT/port"
+PASSWORD=plumtrove
 
 port_open() {
-  (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null
+  (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
+}
+
+free_port() {
+  /usr/bin/python3 - <<'EOF'
+import socket
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])
+s.close()
+EOF
+}
+
+# Our server, and only it: the recorded process, still running the server executable.
+our_pid() {
+  [ -f "$PID_FILE" ] || return 1
+  local pid
+  pid="$(cat "$PID_FILE")"
+  running "$pid" || return 1
+  echo "$pid"
+}
+
+# Still running the server executable (an ended process waiting to be reaped has none).
+running() {
+  [ -n "$1" ] && [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$SERVER_BIN" ]
 }
 
 stop_server() {
-  if [ -f "$PID_FILE" ]; then
-    pid="$(cat "$PID_FILE")"
-    if kill -0 "$pid" 2>/dev/null; then
-      kill "$pid" 2>/dev/null || true
-      for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-      kill -9 "$pid" 2>/dev/null || true
-    fi
-    rm -f "$PID_FILE"
+  local pid
+  if pid="$(our_pid)"; then
+    # The server notices SIGTERM only when the signal reaches its listening thread,
+    # otherwise at its next minute-long poll: a short grace, then it is ended.
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 20); do running "$pid" || break; sleep 0.05; done
+    if running "$pid"; then kill -9 "$pid" 2>/dev/null || true; fi
+    for _ in $(seq 1 40); do running "$pid" || break; sleep 0.05; done
+  fi
+  # Only a folder this script made (it holds its marker) is removed.
+  if [ -f "$ROOT/.quelvo-fbserver" ]; then
+    rm -rf "$ROOT"
   fi
 }
 
-start_server() {
-  mkdir -p "$STATE_DIR"
-  stop_server
-  # A packaged server started by the init system would hold the port or the password file.
-  pkill -x fbguard 2>/dev/null || true
-  pkill -x firebird 2>/dev/null || true
-  sleep 0.2
+make_root() {
+  local port="$1"
+  rm -rf "$ROOT"
+  mkdir -p "$ROOT/lock"
+  touch "$ROOT/.quelvo-fbserver"
+  # Copies, not links: the engine does not find its character sets through a linked intl.
+  for dir in intl lib plugins UDF; do
+    cp -rL "$FB_HOME/$dir" "$ROOT/$dir"
+  done
+  cp -L "$FB_HOME/firebird.msg" "$ROOT/"
+  cp -L "$FB_ETC/plugins.conf" "$FB_ETC/fbtrace.conf" "$ROOT/"
+  # The system's settings without any port or security database of their own, then ours.
+  sed -e '/^[[:space:]]*RemoteServicePort[[:space:]]*=/d' \
+      -e '/^[[:space:]]*SecurityDatabase[[:space:]]*=/d' "$FB_ETC/firebird.conf" > "$ROOT/firebird.conf"
+  {
+    echo
+    echo "# Private test instance"
+    echo "RemoteServicePort = $port"
+    echo "SecurityDatabase = $ROOT/security3.fdb"
+  } >> "$ROOT/firebird.conf"
+  # No aliases: the tests open databases by their full path.
+  echo "# Private test instance: no aliases" > "$ROOT/databases.conf"
+  echo "$port" > "$PORT_FILE"
 
-  # Port: one active line, replacing any earlier setting of ours.
-  sed -i '/^RemoteServicePort[[:space:]]*=/d' "$CONF"
-  echo "RemoteServicePort = $PORT" >> "$CONF"
+  export FIREBIRD="$ROOT" FIREBIRD_LOCK="$ROOT/lock" FIREBIRD_TMP="$ROOT/lock"
+  echo "create database '$ROOT/security3.fdb';" | isql-fb -q >"$ROOT/isql.out" 2>&1
+  echo "create or alter user SYSDBA password '$PASSWORD' using plugin Srp; commit;" \
+    | isql-fb -q -user SYSDBA "$ROOT/security3.fdb" >>"$ROOT/isql.out" 2>&1
+}
 
-  # The password is set while no server holds the security database.
-  echo "create or alter user SYSDBA password 'plumtrove' using plugin Srp; commit;" \
-    | isql-fb -q -user SYSDBA "$SECURITY_DB" >/dev/null
-
-  mkdir -p /var/log/firebird
-  nohup /usr/sbin/firebird >"$STATE_DIR/server.out" 2>&1 &
+launch() {
+  local port="$1"
+  (
+    export FIREBIRD="$ROOT" FIREBIRD_LOCK="$ROOT/lock" FIREBIRD_TMP="$ROOT/lock"
+    cd "$ROOT"
+    # The port comes from our firebird.conf: given with -p the server would listen on
+    # every interface instead of RemoteBindAddress (loopback).
+    exec "$SERVER_BIN" </dev/null >"$ROOT/server.out" 2>&1
+  ) &
   echo $! > "$PID_FILE"
-
+  local pid=$!
   for _ in $(seq 1 100); do
-    if port_open; then
-      echo "Servidor Firebird ativo em localhost/$PORT"
+    running "$pid" || return 1
+    if port_open "$port"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+start_server() {
+  if our_pid >/dev/null; then
+    cat "$PORT_FILE"
+    return 0
+  fi
+  local port attempts=5
+  for _ in $(seq 1 $attempts); do
+    if [ -n "${QUELVO_FB_PORT:-}" ]; then
+      port="$QUELVO_FB_PORT"
+      if port_open "$port"; then
+        echo "A porta $port já está em uso; deixe QUELVO_FB_PORT vazio para escolher uma livre." >&2
+        return 1
+      fi
+    else
+      port="$(free_port)"
+    fi
+    make_root "$port" || { cat "$ROOT/isql.out" >&2; return 1; }
+    if launch "$port"; then
+      echo "Servidor Firebird de teste ativo em localhost/$port (pid $(cat "$PID_FILE"), pasta $ROOT)" >&2
+      echo "$port"
       return 0
     fi
-    sleep 0.1
+    failure_log="$(cat "$ROOT/server.out" 2>/dev/null || true)"
+    stop_server
+    # Another program may have taken the chosen port in the meantime: try another one.
+    [ -z "${QUELVO_FB_PORT:-}" ] || break
   done
-  echo "O servidor Firebird não respondeu na porta $PORT" >&2
-  cat "$STATE_DIR/server.out" >&2 || true
-  tail -20 /var/log/firebird/firebird3.0.log >&2 2>/dev/null || true
+  echo "O servidor Firebird de teste não respondeu na porta $port" >&2
+  echo "${failure_log:-}" >&2
   return 1
 }
 
 case "${1:-}" in
   start) start_server ;;
   stop) stop_server ;;
-  *) echo "uso: $0 start|stop" >&2; exit 2 ;;
+  port) [ -f "$PORT_FILE" ] && our_pid >/dev/null && cat "$PORT_FILE" ;;
+  pid) our_pid ;;
+  status) our_pid >/dev/null ;;
+  *) echo "uso: $0 start|stop|port|pid|status" >&2; exit 2 ;;
 esac
