@@ -26,7 +26,7 @@ FbTransaction::~FbTransaction()
     }
 }
 
-void FbTransaction::start()
+void FbTransaction::start(LockWait wait)
 {
     if (m_transaction)
         return;
@@ -40,7 +40,7 @@ void FbTransaction::start()
         tpb->insertTag(status, m_mode == Mode::ReadOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(status, isc_tpb_read_committed);
         tpb->insertTag(status, isc_tpb_rec_version);
-        if (m_mode == Mode::ReadWrite) {
+        if (m_mode == Mode::ReadWrite && wait == LockWait::Wait) {
             tpb->insertTag(status, isc_tpb_wait);
             tpb->insertInt(status, isc_tpb_lock_timeout, LockTimeoutSeconds);
         } else {

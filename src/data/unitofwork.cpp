@@ -1,13 +1,12 @@
 #include "data/unitofwork.h"
 
-#include "data/fbtransaction.h"
 #include "data/tfxdac.h"
 
-UnitOfWork::UnitOfWork(TfxDAC& module) : UnitOfWork(module.ADUpdateTransaction) {}
+UnitOfWork::UnitOfWork(TfxDAC& module, LockWait wait) : UnitOfWork(module.ADUpdateTransaction, wait) {}
 
-UnitOfWork::UnitOfWork(FbTransaction& transaction) : m_transaction(transaction)
+UnitOfWork::UnitOfWork(FbTransaction& transaction, LockWait wait) : m_transaction(transaction), m_wait(wait)
 {
-    m_transaction.start();
+    m_transaction.start(m_wait);
 }
 
 UnitOfWork::~UnitOfWork() { rollback(); }
@@ -17,7 +16,7 @@ void UnitOfWork::commit() { m_transaction.commit(); }
 void UnitOfWork::commitAndContinue()
 {
     m_transaction.commit();
-    m_transaction.start();
+    m_transaction.start(m_wait);
 }
 
 void UnitOfWork::rollback() noexcept

@@ -3,13 +3,18 @@
 // transaction (or joins the one already started); commit() makes the writes
 // permanent; leaving the scope without commit() rolls everything back, also
 // when an exception passes through.
-class FbTransaction;
+#include "data/fbtransaction.h"
+
 class TfxDAC;
 
 class UnitOfWork {
 public:
-    explicit UnitOfWork(TfxDAC& module);
-    explicit UnitOfWork(FbTransaction& transaction);
+    using LockWait = FbTransaction::LockWait;
+
+    // With NoWait (when this unit starts the transaction), a row another
+    // transaction holds is reported at once instead of waited for.
+    explicit UnitOfWork(TfxDAC& module, LockWait wait = LockWait::Wait);
+    explicit UnitOfWork(FbTransaction& transaction, LockWait wait = LockWait::Wait);
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;
@@ -22,4 +27,5 @@ public:
 
 private:
     FbTransaction& m_transaction;
+    LockWait m_wait;
 };
