@@ -57,9 +57,8 @@ int RunStation(const QString& folder, const QString& kind, int station)
     QElapsedTimer clock;
     clock.start();
     for (int n = 0; n < BookingsEach; ++n) {
-        AppointmentRecord r = kind == "fitins"
-                                  ? Booking("Encaixe-Consulta", Eight)
-                                  : Booking("Consulta", Eight.addDays(1).addSecs(60 * 15 * (station * BookingsEach + n)));
+        const QDateTime slot = Eight.addDays(1).addSecs(60 * 15 * (station * BookingsEach + n));
+        AppointmentRecord r = kind == "fitins" ? Booking("Encaixe-Consulta", Eight) : Booking("Consulta", slot);
         try {
             SaveAppointment(*module, r);
             ++saved;

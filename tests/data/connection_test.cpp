@@ -109,7 +109,8 @@ private slots:
         }
         RecordingMessages messages;
         QVERIFY_THROWS_EXCEPTION(ProgramEnd, TfxDACManager());
-        QCOMPARE(messages.texts, QStringList{"Não foi possível configurar FDManager.\r\nA aplicação será finalizada!"});
+        QCOMPARE(messages.texts,
+                 QStringList{"Não foi possível configurar FDManager.\r\nA aplicação será finalizada!"});
         messages.clear();
         QVERIFY_THROWS_EXCEPTION(ProgramEnd, TfDAC());
         QCOMPARE(messages.texts,
