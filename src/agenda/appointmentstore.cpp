@@ -2,12 +2,53 @@
 
 #include "data/fberror.h"
 #include "data/fbquery.h"
+#include "data/newkey.h"
 #include "data/tfdac.h"
+#include "data/unitofwork.h"
 
 namespace {
 
 const QString Update = QStringLiteral("Update");
-constexpr int Attempts = 20;
+
+// Seconds on one local-time scale, without a time-zone conversion per step.
+qint64 LocalSeconds(const QDateTime& moment)
+{
+    return moment.date().toJulianDay() * 86400 + moment.time().msecsSinceStartOfDay() / 1000;
+}
+
+QDateTime FromLocalSeconds(qint64 seconds)
+{
+    return QDateTime(QDate::fromJulianDay(seconds / 86400), QTime(0, 0).addSecs(int(seconds % 86400)));
+}
+
+// The first minute after `after` at which this professional has no row starting,
+// passing over `skip` free minutes first: one look at the taken instants ahead,
+// instead of a query per minute.
+QDateTime FreeMinute(TfDAC& module, int idProfissional, const QDateTime& after, int skip)
+{
+    qint64 minute = LocalSeconds(after) + 60;
+    for (;;) {
+        const qint64 windowEnd = minute + 86400;
+        FbQuery query(module.ADUpdateTransaction);
+        query.prepare(QStringLiteral("select HH_INICIAL from AGENDA where ID_PROFISSIONAL = ? and HH_INICIAL >= ? "
+                                     "and HH_INICIAL < ? order by HH_INICIAL"));
+        query.setParams({idProfissional, FromLocalSeconds(minute), FromLocalSeconds(windowEnd)});
+        query.open();
+        QList<qint64> taken;
+        while (query.next())
+            taken << LocalSeconds(query.value(0).toDateTime());
+        qsizetype next = 0;
+        for (; minute < windowEnd; minute += 60) {
+            while (next < taken.size() && taken.at(next) < minute)
+                ++next;
+            if (next < taken.size() && taken.at(next) == minute)
+                continue;
+            if (skip == 0)
+                return FromLocalSeconds(minute);
+            --skip;
+        }
+    }
+}
 
 bool StartTaken(TfDAC& module, int idProfissional, const QDateTime& start)
 {
@@ -36,12 +77,6 @@ void Write(TfDAC& module, const AppointmentRecord& r, bool inserting)
     command.execute();
 }
 
-bool IsCollision(const FbError& error)
-{
-    return error.has(FbCode::UniqueKey) || error.has(FbCode::UniqueIndex) || error.has(FbCode::LockConflict)
-           || error.has(FbCode::UpdateConflict) || error.has(FbCode::Deadlock);
-}
-
 } // namespace
 
 SlotTakenError::SlotTakenError()
@@ -62,58 +97,47 @@ double ProposedFee(const QString& motivo, const QString& idConvenio, double stan
 int SaveAppointment(TfDAC& module, AppointmentRecord& record)
 {
     if (record.idAgenda > 0) {
-        module.StartUpdateTransaction();
-        try {
-            Write(module, record, false);
-            module.CommitUpdateTransaction();
-        } catch (...) {
-            module.RollbackUpdateTransaction();
-            throw;
-        }
+        UnitOfWork work(module);
+        Write(module, record, false);
+        work.commit();
         return record.idAgenda;
     }
 
-    for (int attempt = 1;; ++attempt) {
-        AppointmentRecord candidate = record;
-        module.StartUpdateTransaction();
-        try {
-            candidate.idAgenda = module.GetMaxInteger(QStringLiteral(" select max(ID_AGENDA) from AGENDA "), Update);
+    AppointmentRecord candidate = record;
+    NewKeyOptions options;
+    // A fit-in whose minute another workstation has just taken moves on to the next free one.
+    options.retry = [](const FbError& error) { return IsKeyCollision(error) || error.has(FbCode::UniqueIndex); };
+    InsertWithNewKey(
+        module, QStringLiteral(" select max(ID_AGENDA) from AGENDA "),
+        [&](int key, int attempt) {
+            candidate = record;
+            candidate.idAgenda = key;
             if (candidate.isFitIn()) {
-                QDateTime minute = record.inicio.addSecs(60);
-                while (StartTaken(module, candidate.idProfissional, minute))
-                    minute = minute.addSecs(60);
-                candidate.inicio = minute;
-                candidate.fim = minute;
+                // The first free minute; after a collision, one of the next few, so
+                // that fit-ins added at the same moment do not all want the same one.
+                candidate.inicio =
+                    FreeMinute(module, candidate.idProfissional, record.inicio, RetrySpread(attempt));
+                candidate.fim = candidate.inicio;
             } else if (StartTaken(module, candidate.idProfissional, candidate.inicio)) {
                 throw SlotTakenError();
             }
-            Write(module, candidate, true);
-            module.CommitUpdateTransaction();
-            record = candidate;
-            return record.idAgenda;
-        } catch (const FbError& error) {
-            module.RollbackUpdateTransaction();
-            if (!IsCollision(error) || attempt >= Attempts)
+            try {
+                Write(module, candidate, true);
+            } catch (const FbError& error) {
+                // A main slot booked meanwhile by another workstation is refused.
+                if (!candidate.isFitIn() && error.has(FbCode::UniqueIndex))
+                    throw SlotTakenError();
                 throw;
-            // Another workstation took the key or the minute first: the main slot is
-            // then really taken; a key or a fit-in minute is simply taken again.
-            if (!candidate.isFitIn() && error.has(FbCode::UniqueIndex))
-                throw SlotTakenError();
-        } catch (...) {
-            module.RollbackUpdateTransaction();
-            throw;
-        }
-    }
+            }
+        },
+        options);
+    record = candidate;
+    return record.idAgenda;
 }
 
 void DeleteAppointment(TfDAC& module, int idAgenda)
 {
-    module.StartUpdateTransaction();
-    try {
-        module.ComandoExecute(QStringLiteral(" delete from AGENDA   where ID_AGENDA = ?"), {idAgenda}, Update);
-        module.CommitUpdateTransaction();
-    } catch (...) {
-        module.RollbackUpdateTransaction();
-        throw;
-    }
+    UnitOfWork work(module);
+    module.ComandoExecute(QStringLiteral(" delete from AGENDA   where ID_AGENDA = ?"), {idAgenda}, Update);
+    work.commit();
 }

@@ -2,8 +2,8 @@
 // Writing AGENDA rows for the editors and the desk. A new row gets its key and,
 // for a fit-in, its free minute in the same update transaction as its plain
 // insert, so two workstations booking at once can never overwrite each other:
-// a key collision is retried with the next key, and a slot another workstation
-// has just booked is refused with a message.
+// a key or fit-in minute taken meanwhile is taken afresh (InsertWithNewKey), and
+// a slot another workstation has just booked is refused with a message.
 #include <QDateTime>
 #include <QString>
 #include <stdexcept>
@@ -39,7 +39,9 @@ double ProposedFee(const QString& motivo, const QString& idConvenio, double stan
 
 // Saves the row and commits; returns its key. A new fit-in is moved to the first
 // free minute after its start (start and end both). Throws SlotTakenError when the
-// slot was booked meanwhile, FbError for other refusals; nothing is left half-written.
+// slot was booked meanwhile, NewKeyTimeout when other workstations kept the table
+// busy past the time limit, FbError for other refusals (a missing patient, ...);
+// nothing is left half-written.
 int SaveAppointment(TfDAC& module, AppointmentRecord& record);
 
 void DeleteAppointment(TfDAC& module, int idAgenda);

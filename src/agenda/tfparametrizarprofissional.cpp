@@ -7,6 +7,7 @@
 #include "core/messageservice.h"
 #include "core/sqlliterals.h"
 #include "data/tfdac.h"
+#include "data/unitofwork.h"
 #include "forms/fieldrules.h"
 #include "forms/timeedit.h"
 
@@ -270,16 +271,10 @@ void TfParametrizarProfissional::btnSalvarClick()
     const QString sql = ParametroSaveSql(edIdProfissional->text().trimmed(), dayStrings,
                                          ConsultationLengthOf(cbTempoConsulta->currentText()), fee);
     try {
-        m_dac->StartUpdateTransaction();
+        UnitOfWork work(*m_dac);
         m_dac->ComandoExecute(sql, QStringLiteral("Update"));
-        m_dac->CommitUpdateTransaction();
+        work.commit();
     } catch (const std::exception& error) {
-        try {
-            if (m_dac->ADUpdateTransaction.isActive())
-                m_dac->RollbackUpdateTransaction();
-        } catch (const std::exception&) {
-            // the connection is gone; the engine's own message below says why
-        }
         ShowError(QStringLiteral("Erro ao salvar parâmetros!"));
         ShowException(error);
         return;

@@ -4,6 +4,7 @@
 #include "core/appglobals.h"
 #include "core/messageservice.h"
 #include "data/tfdac.h"
+#include "data/unitofwork.h"
 #include "data/win1252.h"
 
 #include <QApplication>
@@ -274,16 +275,10 @@ void TfLogin::btnTrocarSenhaClick()
         return;
     }
     try {
-        m_dac->StartUpdateTransaction();
+        UnitOfWork work(*m_dac);
         m_dac->AlterarSenha(edIdUsuario->text(), digest);
-        m_dac->CommitUpdateTransaction();
+        work.commit();
     } catch (const std::exception&) {
-        try {
-            if (m_dac->ADUpdateTransaction.isActive())
-                m_dac->RollbackUpdateTransaction();
-        } catch (const std::exception&) {
-            // nothing more to undo on a lost connection
-        }
         ShowError(QStringLiteral("Erro ao alterar senha!"));
         return;
     }

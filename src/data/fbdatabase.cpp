@@ -14,6 +14,8 @@ IXpbBuilder* BuildDpb(ThrowStatusWrapper* status, const FbConnectParams& params,
         dpb->insertString(status, isc_dpb_password, params.password.toUtf8().constData());
     dpb->insertString(status, isc_dpb_lc_ctype, params.charset.toLatin1().constData());
     dpb->insertInt(status, isc_dpb_sql_dialect, params.dialect);
+    if (params.forcedWrites >= 0)
+        dpb->insertInt(status, isc_dpb_force_write, params.forcedWrites);
     if (creating) {
         dpb->insertInt(status, isc_dpb_page_size, 8192);
         dpb->insertString(status, isc_dpb_set_db_charset, "WIN1252");

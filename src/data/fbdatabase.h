@@ -10,6 +10,8 @@ struct FbConnectParams {
     QString password;
     QString charset = QStringLiteral("WIN1252");
     int dialect = 3;
+    // Sets the database's forced writes on attaching: -1 leaves them as they are.
+    int forcedWrites = -1;
 };
 
 class FbDatabase {

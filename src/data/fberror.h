@@ -27,6 +27,7 @@ constexpr long UpdateConflict = 335545096;     // isc_update_conflict
 constexpr long DivideByZero = 335544778;       // isc_exception_integer_divide_by_zero
 constexpr long FloatDivideByZero = 335544779;  // isc_exception_float_divide_by_zero
 constexpr long LockTimeout = 335544510;        // isc_lock_timeout
+constexpr long NotConnected = 335544324;       // isc_bad_db_handle
 }
 
 class FbError : public std::runtime_error {

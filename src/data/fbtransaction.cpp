@@ -2,8 +2,7 @@
 
 #include "data/fbclient.h"
 #include "data/fbdatabase.h"
-
-#include <QtGlobal>
+#include "data/fberror.h"
 
 using namespace Firebird;
 
@@ -27,17 +26,21 @@ FbTransaction::~FbTransaction()
     }
 }
 
-void FbTransaction::start()
+void FbTransaction::start(LockWait wait)
 {
     if (m_transaction)
         return;
-    Q_ASSERT(m_database.isAttached());
+    // Nothing runs on a database that is not attached (a connection closed by
+    // the manager, or one that never opened): a clear error, not a null handle.
+    if (!m_database.isAttached())
+        throw FbError(FbCode::NotConnected, {FbCode::NotConnected},
+                      QStringLiteral("Não há conexão com o banco de dados."));
     m_transaction = FbClient::guarded([&](ThrowStatusWrapper* status) {
         IXpbBuilder* tpb = FbClient::util()->getXpbBuilder(status, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(status, m_mode == Mode::ReadOnly ? isc_tpb_read : isc_tpb_write);
         tpb->insertTag(status, isc_tpb_read_committed);
         tpb->insertTag(status, isc_tpb_rec_version);
-        if (m_mode == Mode::ReadWrite) {
+        if (m_mode == Mode::ReadWrite && wait == LockWait::Wait) {
             tpb->insertTag(status, isc_tpb_wait);
             tpb->insertInt(status, isc_tpb_lock_timeout, LockTimeoutSeconds);
         } else {

@@ -8,13 +8,16 @@ class FbDatabase;
 class FbTransaction {
 public:
     enum class Mode { ReadWrite, ReadOnly };
+    // A read-write transaction waits a while for rows another one holds, or
+    // with NoWait reports the conflict at once.
+    enum class LockWait { Wait, NoWait };
 
     FbTransaction(FbDatabase& database, Mode mode = Mode::ReadWrite);
     ~FbTransaction();   // rolls back when still active
     FbTransaction(const FbTransaction&) = delete;
     FbTransaction& operator=(const FbTransaction&) = delete;
 
-    void start();
+    void start(LockWait wait = LockWait::Wait);
     void commit();
     void commitRetaining();
     void rollback();

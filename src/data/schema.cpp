@@ -4,6 +4,7 @@
 #include "data/schemascripts.h"
 #include "data/sqlscript.h"
 #include "data/tfdac.h"
+#include "data/unitofwork.h"
 
 namespace {
 
@@ -35,31 +36,22 @@ int RunScript(TfDAC& module, const QString& script)
 
 void RunSchemaStep(TfDAC& module, int step)
 {
-    module.StartUpdateTransaction();
-    if (RunScript(module, SchemaScripts().value(step)) == 0) {
-        module.CommitUpdateTransaction();
-        module.StartUpdateTransaction();
-        if (RunScript(module, DataScripts().value(step)) == 0)
-            module.CommitUpdateTransaction();
-        else
-            module.RollbackUpdateTransaction();
-    } else {
-        module.RollbackUpdateTransaction();
-    }
+    UnitOfWork work(module);
+    if (RunScript(module, SchemaScripts().value(step)) != 0)
+        return;   // rolled back; the step's rows are not tried
+    work.commitAndContinue();
+    if (RunScript(module, DataScripts().value(step)) == 0)
+        work.commit();
 }
 
 void UpdateRelease()
 {
     TfDAC second;
-    try {
-        second.ComandoExecute(QStringLiteral(" update CONTROLE_VERSAO     set ID_RELEASE = ")
-                                  + QString::number(ProgramRelease) + QStringLiteral("  where ID = 1 "),
-                              Update);
-        second.CommitUpdateTransaction();
-    } catch (...) {
-        second.RollbackUpdateTransaction();
-        throw;
-    }
+    UnitOfWork work(second);
+    second.ComandoExecute(QStringLiteral(" update CONTROLE_VERSAO     set ID_RELEASE = ")
+                              + QString::number(ProgramRelease) + QStringLiteral("  where ID = 1 "),
+                          Update);
+    work.commit();
 }
 
 void CheckSchema()
@@ -97,8 +89,8 @@ void CheckSchema()
         RunSchemaStep(module, step);
 
     module.CommitUpdateTransaction();
-    module.StartUpdateTransaction();
+    UnitOfWork work(module);
     if (release != ProgramRelease)
         UpdateRelease();
-    module.CommitUpdateTransaction();
+    work.commit();
 }

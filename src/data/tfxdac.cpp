@@ -8,10 +8,10 @@
 #include "data/datasetdefinitions.h"
 #include "data/fberror.h"
 #include "data/fieldtext.h"
+#include "data/newdatabase.h"
 #include "data/sqlscript.h"
 #include "data/tfxdacmanager.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -89,8 +89,10 @@ bool TfxDAC::IniciaConexao()
     if (Connected())
         return true;
     const ConnectionDefinition definition = ReadConnectionDefinition(AnyDacIniPath());
+    // Without a connection name there is nothing to attach to: the module
+    // never reports itself ready without a real attachment.
     if (definition.connectionName.isEmpty())
-        return true;
+        return false;
     VendorLib = definition.vendorLib;
 
     if (definition.database.isEmpty()) {
@@ -105,15 +107,19 @@ bool TfxDAC::IniciaConexao()
     m_connectionName = definition.connectionName;
     const FbConnectParams params = definition.connectParams(AppFolder, ServerPassword());
     try {
-        if (definition.isEmbedded() && !QFileInfo::exists(params.database))
-            ADConnection.create(params);   // a first start makes its own empty database
-        else
-            ADConnection.attach(params);
+        if (definition.isEmbedded())
+            EnsureEmbeddedDatabase(params);
+        ADConnection.attach(params);
+    } catch (const ProgramEnd&) {
+        throw;
     } catch (const FbError& error) {
         ShowMessage(ConnectionErrorMessage(error.code(), error.message()));
         throw ProgramEnd(QStringLiteral("Connection"));
+    } catch (const std::exception& error) {
+        ShowMessage(QString::fromUtf8(error.what()) + EndLine);
+        throw ProgramEnd(QStringLiteral("Connection"));
     }
-    return true;
+    return ADConnection.isAttached();
 }
 
 // ---- transactions ----------------------------------------------------------

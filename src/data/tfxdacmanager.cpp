@@ -1,6 +1,7 @@
 #include "data/tfxdacmanager.h"
 
 #include "core/appglobals.h"
+#include "core/inifile.h"
 #include "core/messageservice.h"
 #include "core/programend.h"
 #include "data/tfxdac.h"
@@ -29,8 +30,14 @@ bool TfxDACManager::IniciaConexao()
 {
     if (m_active)
         FechaConexao();
-    // The definitions live in anydac.ini beside the executable; without it nothing can connect.
+    // The definitions live in anydac.ini beside the executable. A missing or
+    // unreadable file, an empty one, random bytes or another text encoding all
+    // name no connection: nothing could connect.
     if (!QFileInfo(AnyDacIniPath()).isFile())
+        return false;
+    if (IniReadString(AnyDacIniPath(), QStringLiteral("Firebird"), QStringLiteral("ConnectionName"), QString())
+            .trimmed()
+            .isEmpty())
         return false;
     m_active = true;
     return true;

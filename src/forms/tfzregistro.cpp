@@ -6,6 +6,7 @@
 #include "core/messageservice.h"
 #include "data/fberror.h"
 #include "data/tfxdac.h"
+#include "data/unitofwork.h"
 #include "forms/databaseerror.h"
 #include "forms/fieldrules.h"
 #include "forms/focusfield.h"
@@ -184,18 +185,16 @@ void TfzRegistro::btnAlterarClick()
 void TfzRegistro::writeRow(const std::function<void()>& change)
 {
     try {
-        DatabaseObject->StartUpdateTransaction();
+        UnitOfWork work(*DatabaseObject);
         change();
-        DatabaseObject->CommitUpdateTransaction();
+        work.commit();
         RefreshQuery();
         CancelEdit();
     } catch (const FbError& error) {
-        DatabaseObject->RollbackUpdateTransaction();
         ShowDatabaseError(error);
         RefreshQuery();
         CancelEdit();
     } catch (const DataSetError& error) {
-        DatabaseObject->RollbackUpdateTransaction();
         ShowMessage(QString::fromUtf8(error.what()));
         RefreshQuery();
         CancelEdit();
@@ -428,18 +427,23 @@ void TfzRegistro::StandardSave(QWidget* keyEdit, const QString& keyField, const 
     if (!StoreEditedFields())
         return;
     StoreMaskedTexts();
-    if (CurrentOperation == u"I") {
-        try {
-            DataSet->setFieldValue(keyField, DatabaseObject->GetMaxInteger(
-                                                 QStringLiteral(" select max(%1) from %2 ").arg(keyField, table),
-                                                 QStringLiteral("Update")));
-        } catch (const FbError& error) {
-            DatabaseObject->RollbackUpdateTransaction();
-            ShowDatabaseError(error);
-            return;
+    // The new key is read in the same unit of work as the row's insert, which
+    // the save commits; whatever leaves here uncommitted is rolled back.
+    {
+        UnitOfWork work(*DatabaseObject);
+        if (CurrentOperation == u"I") {
+            try {
+                DataSet->setFieldValue(keyField, DatabaseObject->GetMaxInteger(
+                                                     QStringLiteral(" select max(%1) from %2 ").arg(keyField, table),
+                                                     QStringLiteral("Update")));
+            } catch (const FbError& error) {
+                work.rollback();
+                ShowDatabaseError(error);
+                return;
+            }
         }
+        TfzRegistro::btnSalvarClick();
     }
-    TfzRegistro::btnSalvarClick();
     if (keyEdit)
         keyEdit->setProperty("keyEdit", true);
     if (m_repeatOn && !editing())

@@ -77,21 +77,55 @@ private slots:
         QCOMPARE(messages.texts, QStringList{message});
     }
 
-    void missingIniEndsThroughTheManager()
+    // Whatever anydac.ini holds, the program either connects or ends with a
+    // message: the manager refuses the file, and a module never reports itself
+    // ready without a real attachment.
+    void unusableIniEndsTheProgram_data()
     {
+        QTest::addColumn<QByteArray>("content");   // "-" for no file at all
+        QByteArray random;
+        for (int i = 0; i < 2048; ++i)
+            random += char((i * 7919 + 13) % 256);
+        const QByteArray valid = "[Firebird]\r\nConnectionName=QUELVO\r\nServerType=embedded\r\n\r\n[QUELVO]\r\n"
+                                 "Database=Database/QUELVO.FDB\r\n";
+        QByteArray utf16("\xFF\xFE");
+        for (char c : valid)
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QTest::newRow("missing") << QByteArray("-");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("random bytes") << random;
+        QTest::newRow("saved as UTF-16") << utf16;
+        QTest::newRow("blank connection name") << QByteArray("[Firebird]\nConnectionName= \nServerType=embedded\n");
+    }
+    void unusableIniEndsTheProgram()
+    {
+        QFETCH(QByteArray, content);
         TempDatabase db(TempDatabase::Content::Empty);
         QFile::remove(db.iniPath());
+        if (content != "-") {
+            QFile file(db.iniPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
         RecordingMessages messages;
         QVERIFY_THROWS_EXCEPTION(ProgramEnd, TfxDACManager());
-        QCOMPARE(messages.last(), QString("Não foi possível configurar FDManager.\r\nA aplicação será finalizada!"));
+        QCOMPARE(messages.texts,
+                 QStringList{"Não foi possível configurar FDManager.\r\nA aplicação será finalizada!"});
+        messages.clear();
+        QVERIFY_THROWS_EXCEPTION(ProgramEnd, TfDAC());
+        QCOMPARE(messages.texts,
+                 QStringList{"Não foi possível configurar ADConnection.\r\nA aplicação será finalizada!"});
     }
 
-    void blankConnectionNameMakesNoConnection()
+    void closedConnectionRefusesStatements()
     {
-        TempDatabase db(TempDatabase::Content::Empty);
-        db.writeIni({}, {{"ConnectionName", " "}});
+        TempDatabase db;
+        TfxDACManager manager;
         TfDAC module;
+        manager.FechaConexao();
         QVERIFY(!module.Connected());
+        QVERIFY_THROWS_EXCEPTION(FbError, module.ComandoSelect("select 1 from rdb$database", "Default"));
+        QVERIFY_THROWS_EXCEPTION(FbError, module.ComandoExecute("delete from EXAME", "Update"));
     }
 
     void embeddedDatabaseIsCreatedOnFirstStart()

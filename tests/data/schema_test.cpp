@@ -7,7 +7,6 @@
 #include "tempdatabase.h"
 #include "testregistry.h"
 
-#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -20,6 +19,17 @@ QString VersionRow(TfDAC& module)
 int Count(TfDAC& module, const QString& table)
 {
     return module.ComandoSelectInt("select count(*) from " + table, "Default");
+}
+
+// Rows inserted, updated or deleted in the database by any attachment since it was opened.
+qint64 RowsWritten(TfDAC& observer)
+{
+    observer.CommitDefaultTransaction();   // monitoring tables keep one snapshot per transaction
+    return observer
+        .ComandoSelect("select r.MON$RECORD_INSERTS + r.MON$RECORD_UPDATES + r.MON$RECORD_DELETES from MON$DATABASE d "
+                       "join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID",
+                       "Default")
+        .toLongLong();
 }
 
 void SetVersion(const QString& version, const QString& release)
@@ -92,19 +102,16 @@ private slots:
 
     void secondStartWritesNothing()
     {
-        TempDatabase db;
-        qint64 before = 0;
-        {
-            TfDAC module;
-            before = module.ComandoSelect("select count(*) from rdb$relations", "Default").toLongLong();
-        }
-        const QDateTime stamp = QFileInfo(db.databasePath()).lastModified();
+        TempDatabase db(TempDatabase::Content::Empty);
+        CheckSchema();   // the first start builds the database and sets its release
+        TfDAC observer;  // keeps the database open, so its counters span both starts
+        const qint64 before = RowsWritten(observer);
         CheckSchema();
         CheckSchema();
-        TfDAC module;
-        QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations", "Default").toLongLong(), before);
-        QCOMPARE(VersionRow(module), QString("1;1;4"));
-        Q_UNUSED(stamp);
+        QCOMPARE(RowsWritten(observer), before);
+        QCOMPARE(VersionRow(observer), QString("1;1;4"));
+        UpdateRelease();   // the stamp does see a write, even of the same value
+        QCOMPARE(RowsWritten(observer), before + 1);
     }
 
     void engineErrorCodes_data()

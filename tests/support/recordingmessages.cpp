@@ -10,9 +10,10 @@ void RecordingMessages::show(MessageKind kind, const QString& text)
     kinds << kind;
 }
 
-bool RecordingMessages::askYesNo(const QString& text, bool)
+bool RecordingMessages::askYesNo(const QString& text, bool defaultYes)
 {
     texts << text;
+    questionDefaults << defaultYes;
     kinds << MessageKind::Plain;
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }

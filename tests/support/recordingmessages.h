@@ -17,6 +17,7 @@ public:
     QStringList texts;              // every text shown or asked, in order
     QList<MessageKind> kinds;       // kind of each shown text
     QList<bool> answers;            // answers to the next questions, first first
+    QList<bool> questionDefaults;   // default button of each question asked (true: Yes)
     bool defaultAnswer = true;
 
     QString last() const { return texts.isEmpty() ? QString() : texts.last(); }
