@@ -19,6 +19,8 @@ if command -v ccache >/dev/null 2>&1; then
   OPTIONS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   # Paths relative to the checkout, so another checkout of the same sources hits the cache.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+  # Debug builds would otherwise hash the build folder's absolute path and miss.
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 fi
 
 cmake -S . -B "$BUILD_DIR" "${OPTIONS[@]}" >/dev/null

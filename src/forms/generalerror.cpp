@@ -105,18 +105,15 @@ bool ProgramEndDone() { return ProgramEndRan(); }
 
 int ProgramEndCode() { return RequestedExitCode(); }
 
-bool RunGuarded(const std::function<void()>& work)
+void ShowEscapedError()
 {
     try {
-        work();
-        return true;
+        throw;
     } catch (const ProgramEnd&) {
-        // The reason has been shown where it arose.
         RequestProgramEnd();
     } catch (const std::exception& error) {
         ShowGeneralError(error);
     } catch (...) {
         ShowUnknownError();
     }
-    return false;
 }

@@ -29,7 +29,6 @@ void RequestProgramEnd(int exitCode = 1);
 bool ProgramEndDone();
 int ProgramEndCode();
 
-// Runs code that does not come from an event (start-up steps, a nested call
-// the caller wants to contain) under the same display. True when it ran to
-// its end.
-bool RunGuarded(const std::function<void()>& work);
+// Called inside a catch (...) block: shows the error being handled, or, for
+// ProgramEnd (whose reason was shown where it arose), requests the close.
+void ShowEscapedError();

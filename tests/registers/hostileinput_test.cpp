@@ -63,10 +63,7 @@ void Search(TfzRegistro& w, const QString& text)
     QLineEdit* box = w.searchBox();
     box->setFocus();
     box->clear();
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
+    TypeKeys(box, text);
     if (box->text() != text)   // characters the keyboard path drops (a NUL) go in as pasted
         box->setText(text);
     QTest::keyClick(box, Qt::Key_Return);

@@ -26,17 +26,6 @@
 
 namespace {
 
-// Types text one key at a time, accented letters included.
-void Type(QWidget* control, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(control, &press);
-        QApplication::sendEvent(control, &release);
-    }
-}
-
 // Types into a masked edit from its first position.
 void TypeMasked(QLineEdit* edit, const QString& digits)
 {
@@ -92,7 +81,7 @@ void PeopleTest::patientIncludeSaveSearch()
     QCOMPARE(w.planEdit()->text(), QString("1"));
     QCOMPARE(w.planNameEdit()->text(), Value("select NOME_CURTO from CONVENIO where ID_CONVENIO = 1"));
     const QString name = QString::fromUtf8("Joana D'Ávila Conceição");
-    Type(w.nameEdit(), name);
+    TypeKeys(w.nameEdit(), name);
     QCOMPARE(w.nameHeader()->text(), name);
     TypeMasked(Field<QLineEdit>(w, "DT_NASCIMENTO"), "02031980");
     Field<QComboBox>(w, "SEXO")->setCurrentIndex(1);
@@ -109,7 +98,7 @@ void PeopleTest::patientIncludeSaveSearch()
     // A second patient with the same CPF and another plan, chosen by its number.
     Execute({"insert into CONVENIO (ID_CONVENIO, NOME_CURTO) values (2, 'Saúde Já')"});
     QTest::keyClick(&w, Qt::Key_F2);
-    Type(w.nameEdit(), "Rui");
+    TypeKeys(w.nameEdit(), "Rui");
     w.recordTabs()->setCurrentWidget(w.complementPage());
     TypeMasked(Field<QLineEdit>(w, "CPF"), "12345678900");
     w.planEdit()->setFocus();
@@ -159,7 +148,7 @@ void PeopleTest::patientRequiredFields()
     TfCadastrarPaciente w;
     QVERIFY(ShowActive(w));
     QTest::keyClick(&w, Qt::Key_F2);
-    Type(w.nameEdit(), name);
+    TypeKeys(w.nameEdit(), name);
     w.recordTabs()->setCurrentWidget(w.complementPage());
     w.planEdit()->setFocus();
     w.planEdit()->clear();
@@ -207,13 +196,13 @@ void PeopleTest::professionalRequiredFields()
     QCOMPARE(FocusedName(), QString("edNOME"));
     QVERIFY(!w.locationEdit()->isEnabled());
     QCOMPARE(w.locationEdit()->text(), QString("1"));
-    Type(w.nameEdit(), filled.at(0));
+    TypeKeys(w.nameEdit(), filled.at(0));
     w.recordTabs()->setCurrentWidget(w.complementPage());
     TypeMasked(Field<QLineEdit>(w, "CPF"), filled.at(1));
     const QStringList fields{"OCUPACAO", "ORGAO_CLASSE", "INSCRICAO"};
     for (int i = 0; i < fields.size(); ++i) {
         Field<QLineEdit>(w, fields.at(i))->setFocus();
-        Type(Field<QLineEdit>(w, fields.at(i)), filled.at(i + 2));
+        TypeKeys(Field<QLineEdit>(w, fields.at(i)), filled.at(i + 2));
     }
     w.recordTabs()->setCurrentWidget(w.registrationPage());
     QTest::keyClick(&w, Qt::Key_F5);

@@ -18,18 +18,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-namespace {
-
-void Type(QWidget* control, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(control, &press);
-    }
-}
-
-} // namespace
-
 class UsersTest : public QObject {
     Q_OBJECT
 private slots:
@@ -112,9 +100,9 @@ void UsersTest::professionalNamesTheUser()
     }
     // Saved as user 5, with the digest of the accented password as typed.
     if (!locked)
-        Type(w.nameEdit(), "Recepção");
+        TypeKeys(w.nameEdit(), "Recepção");
     w.passwordEdit()->setFocus();
-    Type(w.passwordEdit(), QString::fromUtf8("maçã 1"));
+    TypeKeys(w.passwordEdit(), QString::fromUtf8("maçã 1"));
     w.stateBox()->setCurrentText("Ativo");
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(recorded.texts, QStringList());
@@ -142,7 +130,7 @@ void UsersTest::passwordSurvivesAlter()
     QCOMPARE(w.CurrentOperation, QString("A"));
     QVERIFY(w.professionalEdit()->hasFocus());
     QTest::keyClick(w.professionalEdit(), Qt::Key_Tab);   // no professional: the name is typed
-    Type(w.nameEdit(), "Secretária");
+    TypeKeys(w.nameEdit(), "Secretária");
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(Value("select NOME || '|' || SENHA from USUARIO where ID_USUARIO = 3"),
@@ -152,7 +140,7 @@ void UsersTest::passwordSurvivesAlter()
     QTest::keyClick(&w, Qt::Key_F3);
     w.passwordEdit()->setFocus();
     w.passwordEdit()->clear();
-    Type(w.passwordEdit(), "nova ");
+    TypeKeys(w.passwordEdit(), "nova ");
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(Value("select SENHA from USUARIO where ID_USUARIO = 3"), TMD5::Digest("nova "));
     QCOMPARE(Value("select count(*) from USUARIO"), QString("4"));

@@ -2,6 +2,8 @@
 
 #include "data/tfdac.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -24,4 +26,14 @@ void Execute(const QStringList& statements)
     for (const QString& sql : statements)
         module.ComandoExecute(sql, "Update");
     module.CommitUpdateTransaction();
+}
+
+void TypeKeys(QWidget* control, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(control, &press);
+        QApplication::sendEvent(control, &release);
+    }
 }

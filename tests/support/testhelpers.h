@@ -12,3 +12,6 @@ bool ShowActive(QWidget& window);
 QString Value(const QString& sql);
 // Runs the statements in the update transaction and commits them.
 void Execute(const QStringList& statements);
+// Types text one key event at a time, each carrying its character, so accented
+// letters reach the control as a keyboard would send them.
+void TypeKeys(QWidget* control, const QString& text);
