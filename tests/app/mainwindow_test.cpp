@@ -487,6 +487,21 @@ private slots:
         QCOMPARE(frame.messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    // The tab row appears with the first window and goes with the last; the side panel stays put.
+    void sidePanelStaysPutWithTheTabRow()
+    {
+        Frame f;
+        TfGroupBar* bar = f.window->groupBar();
+        const QPoint before = bar->mapTo(f.window.get(), QPoint(0, 0));
+        f.window->action("acCadastrarPaciente")->trigger();
+        Settle();
+        QVERIFY(f.window->windowTabs()->isVisible() && f.window->windowTabs()->count() == 1);
+        QCOMPARE(bar->mapTo(f.window.get(), QPoint(0, 0)), before);
+        f.window->CloseChildWindows();
+        Settle();
+        QCOMPARE(bar->mapTo(f.window.get(), QPoint(0, 0)), before);
+    }
+
     // The transaction-limit end met while a register opens leaves through the
     // normal close: the windows close and the side bar is saved.
     void transactionLimitClosesNormally()
