@@ -1,22 +1,43 @@
-// Building one professional's day (48 slots, 20 fit-ins) in a database of
-// 200 000 appointments, embedded and through the loopback server; the label
-// reports the statements prepared per build.
+// Building one professional's day (48 slots, 20 fit-ins) among many
+// appointments, against one bare select of the same day's rows in the same run
+// (as the day reads them, with the names, and from AGENDA alone).
+//
+// Usage: agenda_day_bench [appointments ...] [--benchmark_flags]
+// Each size (default 200000 and 2000000 appointments) is a database made once
+// and kept in the benchmark cache folder: 50 professionals booked every 10
+// minutes from 08:00 to 18:00, the measured day 30 days before the last one.
+// After the runs a summary gives the build against the bare select (goal: at
+// most 1.5x) and the build at the largest size against the smallest (goal: at
+// most 1.3x). Through the loopback server too when one listens on QUELVO_FB_PORT.
 #include "agenda/agendaday.h"
+#include "benchclock.h"
+#include "benchdatabase.h"
+#include "core/localtimezone.h"
 #include "data/fbquery.h"
+#include "data/joinorder.h"
 #include "data/tfdac.h"
 #include "tempdatabase.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
 
+constexpr int ContentVersion = 1;
+constexpr int Professionals = 50;
+constexpr int PerDay = 60;   // 08:00 to 18:00, every 10 minutes
 const QDate Day(2024, 3, 25);
 const QStringList Hours = DayFields("08:00;12:00;14:00;18:00");
 
-void Populate()
+QString DateLiteral(const QDate& date) { return "'" + date.toString(Qt::ISODate) + "'"; }
+
+void Populate(int appointments)
 {
+    const int days = (appointments + Professionals * PerDay - 1) / (Professionals * PerDay);
+    const QDate first = Day.addDays(30 - (days - 1));
     TfDAC module;
     module.ComandoExecute(
         "execute block as declare i int = 1; begin "
@@ -24,69 +45,157 @@ void Populate()
         "i = 1; while (i <= 500) do begin insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (:i, 'Paciente ' || :i, 1); i = i + 1; end "
         "end",
         "Update");
-    // 200 000 appointments: every professional, every 10 minutes of 08:00-18:00, over many days.
     module.ComandoExecute(
         "execute block as declare i int = 0; declare p int; declare d int; declare m int; begin "
-        "while (i < 200000) do begin "
+        "while (i < " + QString::number(appointments) + ") do begin "
         "  p = mod(i, 50) + 1; d = i / (50 * 60); m = mod(i / 50, 60) * 10; "
         "  insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) "
-        "  values (:i + 1, dateadd(:m + 480 minute to cast('2024-01-01' as timestamp) + :d), "
-        "          dateadd(:m + 490 minute to cast('2024-01-01' as timestamp) + :d), 'Consulta', 'Consulta/Pendente', 'Pendente', :p, mod(:i, 500) + 1, 1); "
+        "  values (:i + 1, dateadd(:m + 480 minute to cast(" + DateLiteral(first) + " as timestamp) + :d), "
+        "          dateadd(:m + 490 minute to cast(" + DateLiteral(first) + " as timestamp) + :d), 'Consulta', 'Consulta/Pendente', 'Pendente', :p, mod(:i, 500) + 1, 1); "
         "  i = i + 1; end end",
         "Update");
-    // Twenty fit-ins on the measured day of professional 1, at odd minutes.
+    // Twenty fit-ins on the measured day of professional 1, between the slots.
     module.ComandoExecute(
         "execute block as declare i int = 0; begin while (i < 20) do begin "
         "insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) "
-        "values (300000 + :i, dateadd(481 + :i * 13 minute to cast('2024-03-25' as timestamp)), "
-        "        dateadd(486 + :i * 13 minute to cast('2024-03-25' as timestamp)), 'Encaixe-Consulta', 'Encaixe-Consulta/Pendente', 'Pendente', 1, 1, 1); "
+        "values (" + QString::number(appointments + 1) + " + :i, dateadd(485 + :i * 30 minute to cast(" + DateLiteral(Day) + " as timestamp)), "
+        "        dateadd(490 + :i * 30 minute to cast(" + DateLiteral(Day) + " as timestamp)), 'Encaixe-Consulta', 'Encaixe-Consulta/Pendente', 'Pendente', 1, 1, 1); "
         "i = i + 1; end end",
         "Update");
     module.CommitUpdateTransaction();
 }
 
-TempDatabase& Database() { return TempDatabase::Shared(Populate); }
+std::map<int, QString> DatabaseOfSize;
+std::map<std::tuple<QString, bool, int>, BenchTimes> Means;   // (measure, server, size) -> ms
 
-void BuildDay(benchmark::State& state)
+void Use(int size, bool server)
 {
-    const bool server = state.range(0) == 1;
-    TempDatabase& db = Database();
     if (server)
-        db.useServer(TempDatabase::ServerPort());
+        UseDatabaseThroughServer(DatabaseOfSize.at(size), TempDatabase::ServerPort());
     else
-        db.writeIni({});
-    std::unique_ptr<TfDAC> module;
+        UseDatabase(DatabaseOfSize.at(size));
+}
+
+std::unique_ptr<TfDAC> OpenModule(benchmark::State& state)
+{
     try {
-        module = std::make_unique<TfDAC>();
+        return std::make_unique<TfDAC>();
     } catch (const std::exception&) {
         state.SkipWithError("servidor Firebird indisponível");
-        return;
+        return nullptr;
     }
+}
+
+void BuildDay(benchmark::State& state, int size, bool server)
+{
+    Use(size, server);
+    auto module = OpenModule(state);
+    if (!module)
+        return;
     quint64 statements = 0;
     qsizetype rows = 0;
+    BenchClock clock;
     for (auto _ : state) {
+        clock.start();
         const quint64 before = FbQuery::PreparedCount();
         AgendaDay day = BuildAgendaDay(*module, 1, Day, Hours, 10);
         statements = FbQuery::PreparedCount() - before;
         rows = day.rows.size();
         benchmark::DoNotOptimize(day);
+        clock.stop();
     }
-    state.SetLabel(QString("%1, %2 rows, %3 statements per build")
-                       .arg(server ? "server" : "embedded")
-                       .arg(rows)
-                       .arg(statements)
-                       .toStdString());
+    Means[{"montagem", server, size}] = {clock.wallMs(), clock.cpuMs()};
+    state.SetLabel(QString("%1, %2 rows, %3 statements per build").arg(server ? "server" : "embedded").arg(rows).arg(statements).toStdString());
+}
+
+const QString BareSql = QStringLiteral("select ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, ANOTACAO, SITUACAO, "
+                                       "VR_CONSULTA, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO from AGENDA "
+                                       "where ID_PROFISSIONAL = ? and HH_INICIAL >= ? and HH_INICIAL < ?");
+
+// One select of the professional's appointments of the day, read to the end:
+// joined, the appointment list's select as the day reads it (with the names of
+// patient, professional and plan); otherwise AGENDA alone.
+void BareSelect(benchmark::State& state, int size, bool server, bool joined)
+{
+    Use(size, server);
+    auto module = OpenModule(state);
+    if (!module)
+        return;
+    const QString sql = joined ? RunnableSql(QStringLiteral("DSAgenda"), module->GetSelectText(QStringLiteral("DSAgenda"))
+                                     + QStringLiteral("\n where A.ID_PROFISSIONAL = ? and A.HH_INICIAL >= ? and A.HH_INICIAL < ?"))
+                               : BareSql;
+    qsizetype rows = 0;
+    BenchClock clock;
+    for (auto _ : state) {
+        clock.start();
+        auto query = module->InstanciaQuery(QStringLiteral("Default"), true);
+        query->prepare(sql);
+        query->setParams({1, QDateTime(Day, QTime(0, 0)), QDateTime(Day.addDays(1), QTime(0, 0))});
+        query->open();
+        rows = 0;
+        while (query->next()) {
+            benchmark::DoNotOptimize(query->row());
+            ++rows;
+        }
+        clock.stop();
+    }
+    Means[{joined ? "select com nomes" : "select", server, size}] = {clock.wallMs(), clock.cpuMs()};
+    state.SetLabel(QString("%1, %2 rows").arg(server ? "server" : "embedded").arg(rows).toStdString());
+}
+
+void PrintSummary(const QList<int>& sizes, const QList<bool>& modes)
+{
+    for (bool server : modes) {
+        std::printf("\n%s, ms de processador (parede entre parênteses); montagem/select meta <= 1.5, "
+                    "montagem maior/menor tamanho meta <= 1.3\n"
+                    "select: as linhas do dia como a agenda as lê (com os nomes); só AGENDA: sem os nomes\n",
+                    server ? "servidor" : "embarcado");
+        std::printf("%12s %18s %18s %7s %18s %7s\n", "agendamentos", "montagem", "select", "razão", "só AGENDA",
+                    "razão");
+        for (int size : sizes) {
+            const BenchTimes build = Means[{"montagem", server, size}];
+            const BenchTimes joined = Means[{"select com nomes", server, size}];
+            const BenchTimes bare = Means[{"select", server, size}];
+            std::printf("%12d %8.2f (%7.2f) %8.2f (%7.2f) %7.2f %8.2f (%7.2f) %7.2f\n", size, build.cpu, build.wall,
+                        joined.cpu, joined.wall, joined.cpu > 0 ? build.cpu / joined.cpu : 0.0, bare.cpu, bare.wall,
+                        bare.cpu > 0 ? build.cpu / bare.cpu : 0.0);
+        }
+        if (sizes.size() > 1) {
+            const double small = Means[{"montagem", server, sizes.first()}].cpu;
+            const double large = Means[{"montagem", server, sizes.last()}].cpu;
+            std::printf("montagem maior/menor: %.2f\n", small > 0 ? large / small : 0.0);
+        }
+    }
 }
 
 } // namespace
 
-BENCHMARK(BuildDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
+    ReadLocalTimeZoneOnce();   // as the program does at start-up
+    QList<int> sizes = TakeSizeArguments(argc, argv, {200000, 2000000});
+    std::sort(sizes.begin(), sizes.end());
     QCoreApplication app(argc, argv);
+    for (int size : sizes)
+        DatabaseOfSize[size] = CachedDatabase(QStringLiteral("agenda"), size, ContentVersion, Populate);
+
+    QList<bool> modes{false};
+    if (TempDatabase::ServerListening())
+        modes << true;
+    for (bool server : modes)
+        for (int size : sizes) {
+            const QString suffix = QStringLiteral("%1/%2").arg(size).arg(server ? "server" : "embedded");
+            benchmark::RegisterBenchmark(("BuildDay/" + suffix).toStdString().c_str(), BuildDay, size, server)
+                ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+            benchmark::RegisterBenchmark(("BareSelect/" + suffix).toStdString().c_str(), BareSelect, size, server, false)
+                ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+            benchmark::RegisterBenchmark(("JoinedSelect/" + suffix).toStdString().c_str(), BareSelect, size, server, true)
+                ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+        }
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintSummary(sizes, modes);
     return 0;
 }

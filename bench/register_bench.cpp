@@ -1,16 +1,24 @@
-// Registers over 100 000 rows, embedded: the exams register (a catalogue
-// register, one table) and the patient register (joined with the plans).
-// Measured: opening up to the first painted screen, a "containing" search
-// over the names, and scrolling the list to its end (the longest pause of the
-// window and the resident size afterwards are reported as counters).
+// Registers over large tables, embedded: the exams register (one table) against
+// every register whose list joins other tables (patients, professionals,
+// specializations, medications) and the appointments' list query.
 //
-// Argument 0 is the exams register, 1 the patient register.
+// Usage: register_bench [rows ...] [--benchmark_flags]
+// Each size (default 100000 and 1000000) is a database with that many rows in
+// each listed table, made once and kept in the benchmark cache folder. After
+// the runs a summary gives each register's first screen against the exams
+// register's in the same database (goal: at most 2x) and each register's first
+// screen at the largest size against the smallest (goal: at most 1.3x).
+#include "benchclock.h"
+#include "benchdatabase.h"
 #include "core/appglobals.h"
+#include "core/localtimezone.h"
 #include "data/tfdac.h"
 #include "forms/tbzdbgrid.h"
+#include "registers/tfcadastrarespecializacao.h"
 #include "registers/tfcadastrarexame.h"
+#include "registers/tfcadastrarmedicamento.h"
 #include "registers/tfcadastrarpaciente.h"
-#include "tempdatabase.h"
+#include "registers/tfcadastrarprofissional.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,30 +27,84 @@
 #include <QScrollBar>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int Patients = 100000;
+constexpr int ContentVersion = 1;
 
-void Populate()
+void Run(TfDAC& module, const QString& block) { module.ComandoExecute(block, QStringLiteral("Update")); }
+
+// `rows` rows in each listed table; the joined catalogues keep their seed rows
+// (75 specialities, 19 medication groups) plus 19 insurance plans.
+void Populate(int rows)
 {
+    const QString n = QString::number(rows);
     TfDAC module;
-    module.ComandoExecute(
-        "execute block as declare i int = 1; begin while (i <= " + QString::number(Patients) + ") do begin "
-        "insert into PACIENTE (ID_PACIENTE, NOME, CPF, ID_CONVENIO, CIDADE) values (:i, "
-        "'Paciente ' || :i || ' ' || decode(mod(:i, 4), 0, 'Souza', 1, 'Almeida', 2, 'D''Ávila', 'Conceição'), "
-        "lpad(:i, 11, '0'), 1, 'Campinas'); i = i + 1; end end",
-        "Update");
-    module.ComandoExecute(
-        "execute block as declare i int = 1000; begin while (i < 1000 + " + QString::number(Patients) + ") do begin "
-        "insert into EXAME (ID_EXAME, DESCRICAO) values (:i, 'Exame ' || :i || ' ' || "
-        "decode(mod(:i, 3), 0, 'Hemograma', 1, 'Glicose', 'Ácido Úrico')); i = i + 1; end end",
-        "Update");
+    Run(module, "execute block as declare i int = 2; begin while (i <= 20) do begin "
+                "insert into CONVENIO (ID_CONVENIO, ANS, NOME_CURTO, NOME_LONGO, SITUACAO) values (:i, :i, "
+                "'Plano ' || :i, 'Plano de Saúde ' || :i, 'Ativo'); i = i + 1; end end");
+    Run(module, "execute block as declare i int = 1; begin while (i <= " + n + ") do begin "
+                "insert into PACIENTE (ID_PACIENTE, NOME, CPF, ID_CONVENIO, CIDADE) values (:i, "
+                "'Paciente ' || :i || ' ' || decode(mod(:i, 4), 0, 'Souza', 1, 'Almeida', 2, 'D''Ávila', 'Conceição'), "
+                "lpad(:i, 11, '0'), mod(:i, 20) + 1, 'Campinas'); i = i + 1; end end");
+    Run(module, "execute block as declare i int = 1000; begin while (i < 1000 + " + n + ") do begin "
+                "insert into EXAME (ID_EXAME, DESCRICAO) values (:i, 'Exame ' || :i || ' ' || "
+                "decode(mod(:i, 3), 0, 'Hemograma', 1, 'Glicose', 'Ácido Úrico')); i = i + 1; end end");
+    Run(module, "execute block as declare i int = 1; begin while (i <= " + n + ") do begin "
+                "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, CPF, CIDADE, SITUACAO, ID_LOCAL) values (:i, "
+                "'Profissional ' || :i, lpad(:i, 11, '0'), 'Campinas', 'A', 1); i = i + 1; end end");
+    Run(module, "execute block as declare i int = 1; begin while (i <= " + n + ") do begin "
+                "insert into ESPECIALIZACAO (ID_PROFISSIONAL, ID_ESPECIALIDADE) values (:i, mod(:i, 75) + 1); "
+                "i = i + 1; end end");
+    Run(module, "execute block as declare i int = 1; begin while (i <= " + n + ") do begin "
+                "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, APRESENTACAO, USO, ID_GRUPO_MEDICAMENTO) values (:i, "
+                "'Medicamento ' || :i, 'Comprimido 500 mg', 'Oral', mod(:i, 19) + 1); i = i + 1; end end");
+    // Appointments of 1000 professionals, one every 10 minutes each.
+    Run(module, "execute block as declare i int = 0; begin while (i < " + n + ") do begin "
+                "insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, VR_CONSULTA, "
+                "ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (:i + 1, "
+                "dateadd((:i / 1000) * 10 minute to timestamp '2020-01-01 08:00'), "
+                "dateadd((:i / 1000) * 10 + 10 minute to timestamp '2020-01-01 08:00'), 'Consulta', "
+                "'Consulta/Realizada', 'Realizada', 150, mod(:i, 1000) + 1, mod(:i, " + n + ") + 1, mod(:i, 20) + 1); "
+                "i = i + 1; end end");
     module.CommitUpdateTransaction();
 }
 
-TempDatabase& Database() { return TempDatabase::Shared(Populate); }
+struct Register {
+    QString name;
+    std::function<std::unique_ptr<TfzRegistro>()> window;   // empty: the list query alone
+    QString dataSet;
+    QString listClauses;   // what the register appends to the data set's SQL
+    QString searchField;
+};
+
+const QList<Register>& Registers()
+{
+    static const QList<Register> registers{
+        {"Exames", [] { return std::make_unique<TfCadastrarExame>(); }, "DSExame",
+         " where ID_EXAME is not null  order by ID_EXAME ", "DESCRICAO"},
+        {"Pacientes", [] { return std::make_unique<TfCadastrarPaciente>(); }, "DSPaciente",
+         " where ID_PACIENTE is not null  order by ID_PACIENTE ", "NOME"},
+        {"Profissionais", [] { return std::make_unique<TfCadastrarProfissional>(); }, "DSProfissional",
+         " where ID_PROFISSIONAL is not null  order by ID_PROFISSIONAL ", "NOME"},
+        {"Especializacoes", [] { return std::make_unique<TfCadastrarEspecializacao>(); }, "DSEspecializacao",
+         " where A.ID_PROFISSIONAL is not null  order by A.ID_PROFISSIONAL", "NO_ESPECIALIDADE"},
+        {"Medicamentos", [] { return std::make_unique<TfCadastrarMedicamento>(); }, "DSMedicamento",
+         " where ID_MEDICAMENTO is not null  order by ID_MEDICAMENTO ", "NOME"},
+        {"Agenda", {}, "DSAgenda", " where A.ID_AGENDA is not null  order by A.ID_AGENDA ", {}},
+    };
+    return registers;
+}
+
+std::map<int, QString> DatabaseOfSize;
+// Mean milliseconds per (measure, register, size), for the summary.
+std::map<std::tuple<QString, QString, int>, BenchTimes> Means;
+
+void Use(int size) { UseDatabase(DatabaseOfSize.at(size)); }
 
 long ResidentKiB()
 {
@@ -56,15 +118,11 @@ long ResidentKiB()
 }
 
 // Shows the register and waits until its list is painted.
-std::unique_ptr<TfzRegistro> OpenRegister(int kind, QList<qint64>* steps = nullptr)
+std::unique_ptr<TfzRegistro> OpenRegister(const Register& kind, QList<qint64>* steps = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<TfzRegistro> window;
-    if (kind == 0)
-        window = std::make_unique<TfCadastrarExame>();
-    else
-        window = std::make_unique<TfCadastrarPaciente>();
+    std::unique_ptr<TfzRegistro> window = kind.window();
     const qint64 created = clock.elapsed();
     window->show();
     window->activateWindow();
@@ -79,47 +137,59 @@ std::unique_ptr<TfzRegistro> OpenRegister(int kind, QList<qint64>* steps = nullp
     return window;
 }
 
-void OpenToFirstScreen(benchmark::State& state)
+void CloseRegister(std::unique_ptr<TfzRegistro>& window)
 {
-    Database();
+    window->close();
+    window.reset();
+    QCoreApplication::processEvents();
+}
+
+void FirstScreen(benchmark::State& state, const Register& kind, int size)
+{
+    Use(size);
     QList<qint64> steps;
+    BenchClock clock;
     for (auto _ : state) {
-        auto window = OpenRegister(int(state.range(0)), &steps);
+        clock.start();
+        auto window = OpenRegister(kind, &steps);
+        clock.stop();
         state.PauseTiming();
         state.counters["criada_ms"] = double(steps.value(0));
         state.counters["mostrada_ms"] = double(steps.value(1));
         state.counters["com_linhas_ms"] = double(steps.value(2));
-        window->close();
-        window.reset();
-        QCoreApplication::processEvents();
+        CloseRegister(window);
         state.ResumeTiming();
     }
+    Means[{"primeira tela", kind.name, size}] = {clock.wallMs(), clock.cpuMs()};
 }
 
-// The patient list's query alone, up to its first rows: Firebird 3 sorts the
-// joined rows before the first one arrives.
-void QueryToFirstRows(benchmark::State& state)
+// The list's query alone, up to its first rows, as the register runs it.
+void FirstRows(benchmark::State& state, const Register& kind, int size)
 {
-    Database();
+    Use(size);
     TfDAC module;
-    const QString sql = module.DSPaciente.definition().sql + " where A.ID_PACIENTE is not null order by A.ID_PACIENTE ";
+    DataSet* list = module.DataSetNamed(kind.dataSet);
+    const QString sql = module.GetSelectText(kind.dataSet) + "\r\n" + kind.listClauses;
+    BenchClock clock;
     for (auto _ : state) {
-        module.DSPaciente.setSql(sql);
-        module.DSPaciente.open();
-        benchmark::DoNotOptimize(module.DSPaciente.rowCount());
-        module.DSPaciente.close();
+        clock.start();
+        list->setSql(sql);
+        list->open();
+        benchmark::DoNotOptimize(list->rowCount());
+        clock.stop();
+        list->close();
     }
+    Means[{"primeiras linhas", kind.name, size}] = {clock.wallMs(), clock.cpuMs()};
 }
 
-void ContainingSearch(benchmark::State& state)
+void ContainingSearch(benchmark::State& state, const Register& kind, int size)
 {
-    Database();
-    auto window = OpenRegister(int(state.range(0)));
-    const int nameColumn = window->grid()->columnOfField(state.range(0) == 0 ? QStringLiteral("DESCRICAO")
-                                                                             : QStringLiteral("NOME"));
+    Use(size);
+    auto window = OpenRegister(kind);
+    const int column = window->grid()->columnOfField(kind.searchField);
     int rows = 0;
     for (auto _ : state) {
-        window->ChooseSearchColumn(nameColumn);
+        window->ChooseSearchColumn(column);
         window->searchBox()->setText(QStringLiteral("9999"));
         window->RunSearch();
         window->grid()->viewport()->repaint();
@@ -129,13 +199,14 @@ void ContainingSearch(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["linhas"] = rows;
+    CloseRegister(window);
 }
 
-void ScrollToEnd(benchmark::State& state)
+void ScrollToEnd(benchmark::State& state, const Register& kind, int size)
 {
-    Database();
+    Use(size);
     for (auto _ : state) {
-        auto window = OpenRegister(int(state.range(0)));
+        auto window = OpenRegister(kind);
         TbzDBGrid* grid = window->grid();
         QScrollBar* bar = grid->verticalScrollBar();
         QElapsedTimer pause;
@@ -152,27 +223,89 @@ void ScrollToEnd(benchmark::State& state)
         state.counters["maior_pausa_ms"] = double(longest);
         state.counters["rss_MiB"] = double(ResidentKiB()) / 1024.0;
         state.PauseTiming();
-        window->close();
-        window.reset();
-        QCoreApplication::processEvents();
+        CloseRegister(window);
         state.ResumeTiming();
+    }
+}
+
+void PrintSummary(const QList<int>& sizes)
+{
+    for (const QString measure : {QStringLiteral("primeira tela"), QStringLiteral("primeiras linhas")}) {
+        if (!Means.count({measure, QStringLiteral("Exames"), sizes.first()}))
+            continue;
+        std::printf("\n%s: ms de processador (parede entre parênteses); xExames no mesmo banco, meta <= 2 "
+                    "para a primeira tela; maior/menor tamanho, meta <= 1.3\n",
+                    qPrintable(measure));
+        std::printf("%-16s", "");
+        for (int size : sizes)
+            std::printf(" %18d %7s", size, "xExames");
+        if (sizes.size() > 1)
+            std::printf(" %11s", "maior/menor");
+        std::printf("\n");
+        for (const Register& kind : Registers()) {
+            if (!Means.count({measure, kind.name, sizes.first()}))
+                continue;
+            std::printf("%-16s", qPrintable(kind.name));
+            for (int size : sizes) {
+                const BenchTimes times = Means[{measure, kind.name, size}];
+                const double exams = Means[{measure, QStringLiteral("Exames"), size}].cpu;
+                std::printf(" %8.1f (%7.1f) %7.2f", times.cpu, times.wall, exams > 0 ? times.cpu / exams : 0.0);
+            }
+            if (sizes.size() > 1) {
+                const double smallest = Means[{measure, kind.name, sizes.first()}].cpu;
+                std::printf(" %11.2f", smallest > 0 ? Means[{measure, kind.name, sizes.last()}].cpu / smallest : 0.0);
+            }
+            std::printf("\n");
+        }
     }
 }
 
 } // namespace
 
-BENCHMARK(OpenToFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(QueryToFirstRows)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(ContainingSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(ScrollToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The offscreen platform warns at every window it shows; the figures are what matters here.
+static QtMessageHandler DefaultMessages = nullptr;
+static void DropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")) && DefaultMessages)
+        DefaultMessages(type, context, message);
+}
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ReadLocalTimeZoneOnce();   // as the program does at start-up
+    QList<int> sizes = TakeSizeArguments(argc, argv, {100000, 1000000});
+    std::sort(sizes.begin(), sizes.end());
     QApplication application(argc, argv);
+    DefaultMessages = qInstallMessageHandler(DropPlatformNoise);
+    for (int size : sizes)
+        DatabaseOfSize[size] = CachedDatabase(QStringLiteral("registers"), size, ContentVersion, Populate);
+
+    const auto name = [](const char* measure, const Register& kind, int size) {
+        return QStringLiteral("%1/%2/%3").arg(measure, kind.name).arg(size).toStdString();
+    };
+    for (int size : sizes)
+        for (const Register& kind : Registers())
+            if (kind.window)
+                benchmark::RegisterBenchmark(name("FirstScreen", kind, size).c_str(), FirstScreen, kind, size)
+                    ->Unit(benchmark::kMillisecond)->Iterations(20);
+    for (int size : sizes)
+        for (const Register& kind : Registers())
+            benchmark::RegisterBenchmark(name("FirstRows", kind, size).c_str(), FirstRows, kind, size)
+                ->Unit(benchmark::kMillisecond)->Iterations(30);
+    for (int size : sizes)
+        for (const Register& kind : Registers().mid(0, 2))
+            benchmark::RegisterBenchmark(name("ContainingSearch", kind, size).c_str(), ContainingSearch, kind, size)
+                ->Unit(benchmark::kMillisecond)->Iterations(3);
+    // Reading a whole list into memory: only at the smallest size.
+    for (const Register& kind : Registers().mid(0, 2))
+        benchmark::RegisterBenchmark(name("ScrollToEnd", kind, sizes.first()).c_str(), ScrollToEnd, kind, sizes.first())
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
+
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintSummary(sizes);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "agenda/agendaday.h"
 
 #include "data/fbquery.h"
+#include "data/joinorder.h"
 #include "data/tfdac.h"
 
 WorkingHours LoadWorkingHours(TfDAC& module, int idProfissional)
@@ -27,9 +28,10 @@ WorkingHours LoadWorkingHours(TfDAC& module, int idProfissional)
 QList<DayRow> LoadAppointments(TfDAC& module, int idProfissional, const QDateTime& from, const QDateTime& until)
 {
     auto query = module.InstanciaQuery(QStringLiteral("Default"), true);
-    query->prepare(module.GetSelectText(QStringLiteral("DSAgenda"))
-                   + QStringLiteral("\n where A.ID_PROFISSIONAL = ? and A.HH_INICIAL >= ? and A.HH_INICIAL < ?"
-                                    "\n order by A.ID_PROFISSIONAL, A.HH_INICIAL"));
+    query->prepare(RunnableSql(QStringLiteral("DSAgenda"),
+                               module.GetSelectText(QStringLiteral("DSAgenda"))
+                                   + QStringLiteral("\n where A.ID_PROFISSIONAL = ? and A.HH_INICIAL >= ? and A.HH_INICIAL < ?"
+                                                    "\n order by A.ID_PROFISSIONAL, A.HH_INICIAL")));
     query->setParams({idProfissional, from, until});
     query->open();
     QList<DayRow> rows;

@@ -5,6 +5,7 @@
 #include "app/tfmain.h"
 #include "app/tfsplash.h"
 #include "core/appglobals.h"
+#include "core/localtimezone.h"
 #include "core/messageservice.h"
 #include "core/programend.h"
 #include "core/startupfolders.h"
@@ -28,6 +29,7 @@ DataModules::~DataModules() = default;
 
 int RunQuelvo(int argc, char** argv)
 {
+    ReadLocalTimeZoneOnce();
     QuelvoApplication application(argc, argv);
     InstallPortugueseTexts(application);
     InstallMessageBoxService();

@@ -3,6 +3,7 @@
 #include "data/fbclient.h"
 #include "data/fbquery.h"
 #include "data/fbtransaction.h"
+#include "data/joinorder.h"
 #include "data/tfxdac.h"
 
 #include <QDate>
@@ -67,7 +68,7 @@ void DataSet::open()
     m_readTransaction = std::make_unique<FbTransaction>(m_module.ADConnection, FbTransaction::Mode::ReadOnly);
     m_cursor = std::make_unique<FbQuery>(*m_readTransaction);
     try {
-        m_cursor->prepare(m_sql);
+        m_cursor->prepare(RunnableSql(m_definition, m_sql));
         m_cursor->open();
     } catch (...) {
         closeCursor();
@@ -127,6 +128,17 @@ void DataSet::close()
     setState(State::Inactive);
     if (hadRows)
         emit reset();
+}
+
+QString DataSet::plan() const
+{
+    FbTransaction transaction(m_module.ADConnection, FbTransaction::Mode::ReadOnly);
+    FbQuery probe(transaction);
+    probe.prepare(RunnableSql(m_definition, m_sql));
+    const QString text = probe.plan();
+    probe.close();
+    transaction.commit();
+    return text;
 }
 
 bool DataSet::canFetchMore() const { return m_cursor != nullptr && m_cursor->isOpen(); }

@@ -37,6 +37,8 @@ public:
     void close();
     void refresh() { close(); open(); }
     bool isOpen() const { return m_state != State::Inactive; }
+    // The engine's plan for the SQL as open() runs it.
+    QString plan() const;
     State state() const { return m_state; }
 
     // Rows read so far; more arrive with fetchMore.

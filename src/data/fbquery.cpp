@@ -178,6 +178,16 @@ bool FbQuery::returnsRows() const
     });
 }
 
+QString FbQuery::plan() const
+{
+    if (!m_statement)
+        return QString();
+    return FbClient::guarded([&](ThrowStatusWrapper* status) {
+        const char* text = m_statement->getPlan(status, false);
+        return text ? QString::fromUtf8(text).trimmed() : QString();
+    });
+}
+
 void FbQuery::setParams(const QVariantList& params) { m_params = params; }
 
 void FbQuery::buildInputMessage()

@@ -40,6 +40,8 @@ public:
     void setSql(const QString& sql) { release(); m_sql = sql; }
     bool isPrepared() const { return m_statement != nullptr; }
     bool returnsRows() const;
+    // The engine's plan of the prepared statement ("PLAN JOIN (A ORDER PK_PACIENTE, ...)").
+    QString plan() const;
 
     void setParams(const QVariantList& params);
     void execute();                       // starts the transaction when needed

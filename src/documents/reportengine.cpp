@@ -72,5 +72,5 @@ PreparedReport ReportEngine::Prepare() const
 {
     if (!m_template)
         throw ReportError(m_loadError.isEmpty() ? noTemplateText() : m_loadError);
-    return LayOutReport(*m_template, m_bindings);
+    return LayOutReport(*m_template, m_bindings, m_fileName);
 }

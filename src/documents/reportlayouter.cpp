@@ -23,8 +23,8 @@ struct BandBlock {
 
 class Layouter {
 public:
-    Layouter(const ReportTemplate& design, const ReportBindings& bindings)
-        : m_template(design), m_bindings(bindings)
+    Layouter(const ReportTemplate& design, const ReportBindings& bindings, const QString& sourceName)
+        : m_template(design), m_bindings(bindings), m_sourceName(sourceName)
     {
     }
 
@@ -92,8 +92,15 @@ private:
         return m_design->size.height() - m_design->marginBottom - m_footerHeight;
     }
 
+    [[noreturn]] void refuse(const QString& reason) const
+    {
+        throw ReportError(QStringLiteral("O modelo de relatório \"%1\" não pode ser preparado: %2.").arg(m_sourceName, reason));
+    }
+
     void startPage(bool withHeaders)
     {
+        if (m_report.pages.size() >= size_t(kMaximumReportPages))
+            refuse(QStringLiteral("o relatório passaria de %1 páginas").arg(kMaximumReportPages));
         m_report.pages.push_back(PreparedPage{m_design->size, {}});
         m_currentY = m_design->marginTop;
         m_pageHasBody = false;
@@ -103,10 +110,17 @@ private:
 
     void placeHeaders()
     {
+        double headers = 0.0;
         for (const ReportBand& band : m_design->bands) {
-            if (band.kind == ReportBandKind::PageHeader)
-                emitBlock(layOutBand(band));
+            if (band.kind == ReportBandKind::PageHeader) {
+                BandBlock block = layOutBand(band);
+                headers += block.height;
+                emitBlock(block);
+            }
         }
+        // Headers whose texts grew may fill the page: no content could follow them.
+        if (!(contentBottom() - m_design->marginTop - headers >= kMinimumContentHeight))
+            refuse(QStringLiteral("o cabeçalho e o rodapé da página não deixam espaço para o conteúdo"));
     }
 
     void finishPage()
@@ -147,11 +161,14 @@ private:
         while (block.height > contentBottom() - m_currentY + kEpsilon) {
             const double room = contentBottom() - m_currentY;
             double cut = chooseCut(block, room);
-            if (cut <= kEpsilon) {
+            if (!(cut > kEpsilon)) {
                 if (m_pageHasBody) {
                     breakPage();
                     continue;
                 }
+                // A fresh page must take a piece, or the band would never end.
+                if (!(room >= kMinimumContentHeight))
+                    refuse(QStringLiteral("o cabeçalho e o rodapé da página não deixam espaço para o conteúdo"));
                 cut = room;
             }
             BandBlock rest = splitBlock(block, cut);
@@ -429,6 +446,7 @@ private:
 
     const ReportTemplate& m_template;
     const ReportBindings& m_bindings;
+    const QString m_sourceName;
     TextMeasurer m_measurer;
     PreparedReport m_report;
     const ReportPageDesign* m_design = nullptr;
@@ -442,7 +460,7 @@ private:
 
 } // namespace
 
-PreparedReport LayOutReport(const ReportTemplate& design, const ReportBindings& bindings)
+PreparedReport LayOutReport(const ReportTemplate& design, const ReportBindings& bindings, const QString& sourceName)
 {
-    return Layouter(design, bindings).run();
+    return Layouter(design, bindings, sourceName).run();
 }

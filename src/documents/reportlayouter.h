@@ -12,5 +12,9 @@ struct ReportBindings {
     QHash<QString, const ReportDataSet*> dataSets;    // lower-case user name -> rows
 };
 
-// Throws ReportError when a value cannot be shown (a stored date that is not a date).
-PreparedReport LayOutReport(const ReportTemplate& design, const ReportBindings& bindings);
+// Throws ReportError when a value cannot be shown (a stored date that is not a
+// date), or when the pages leave no room for the content (headers and footers
+// that grew with their texts) or would exceed kMaximumReportPages; sourceName
+// names the template in the message.
+PreparedReport LayOutReport(const ReportTemplate& design, const ReportBindings& bindings,
+                            const QString& sourceName);

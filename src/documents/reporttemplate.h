@@ -50,6 +50,11 @@ struct ReportBand {
     QList<ReportObject> objects;
 };
 
+// The least height (mm) a page keeps for content between its headers and footers.
+inline constexpr double kMinimumContentHeight = 1.0;
+// A report never grows beyond this many pages: a larger one is refused, not laid out without end.
+inline constexpr int kMaximumReportPages = 10000;
+
 struct ReportPageDesign {
     QSizeF size{210.0, 297.0};        // mm, already oriented
     double marginLeft = 10.0;

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QXmlStreamReader>
+#include <cmath>
 
 namespace {
 
@@ -57,7 +59,7 @@ private:
             return fallback;
         bool ok = false;
         const double value = attr(name).toDouble(&ok);
-        if (!ok || value < 0 || value > 10000)
+        if (!ok || !std::isfinite(value) || value < 0 || value > 10000)
             fail(QStringLiteral("valor inválido no atributo \"%1\": \"%2\"").arg(QLatin1String(name), attr(name)));
         return value;
     }
@@ -114,7 +116,25 @@ private:
                 unknownElement();
             page.bands.append(readBand());
         }
+        checkRoomForContent(page);
         return page;
+    }
+
+    // Every page repeats its headers and footers: together they must leave room for
+    // the content, or laying the report out would add empty pages without end.
+    void checkRoomForContent(const ReportPageDesign& page)
+    {
+        double repeated = 0.0;
+        for (const ReportBand& band : page.bands) {
+            if (band.kind == ReportBandKind::PageHeader || band.kind == ReportBandKind::PageFooter)
+                repeated += band.height;
+        }
+        const double printable = page.size.height() - page.marginTop - page.marginBottom;
+        if (!(printable - repeated >= kMinimumContentHeight))
+            fail(QStringLiteral("o cabeçalho e o rodapé da página (%1 mm) não deixam espaço para o conteúdo "
+                                "na altura útil da página (%2 mm)")
+                     .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(repeated, 'f', 1),
+                          QLocale(QLocale::Portuguese, QLocale::Brazil).toString(printable, 'f', 1)));
     }
 
     ReportBand readBand()

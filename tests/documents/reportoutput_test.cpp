@@ -1,6 +1,8 @@
 // PrintPreview2 and the four writers, read back from the files they write.
 #include "core/appglobals.h"
 #include "documents/defaultreports.h"
+#include "documents/reportengine.h"
+#include "documents/reporterror.h"
 #include "documents/reportexpression.h"
 #include "documents/tfxreports.h"
 #include "readback.h"
@@ -246,6 +248,40 @@ private slots:
         QTest::newRow("unknown band") << QByteArray("<report>\n<page>\n<band type=\"group\"/>\n</page>\n</report>")
                                       << "05/03/2018" << true << "(linha 3): tipo de banda desconhecido";
         QTest::newRow("date not a date") << good << "31/02/2018" << true << "'31/02/2018' não é uma data válida";
+        // Pages whose headers and footers leave no room, and numbers that are no sizes.
+        const auto page = [](const QByteArray& attributes, const QByteArray& bands) {
+            return "<report>\n<page " + attributes + ">\n" + bands
+                   + "<band type=\"master-data\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">x</text></band>"
+                     "\n</page>\n</report>";
+        };
+        const QString noRoom = "não deixam espaço para o conteúdo";
+        QTest::newRow("page header taller than the page")
+            << page("", "<band type=\"page-header\" height=\"300\"/>") << "05/03/2018" << true
+            << "Ruim.fr3\" é inválido (linha 4): o cabeçalho e o rodapé da página (300,0 mm) " + noRoom;
+        QTest::newRow("page footer taller than the page")
+            << page("", "<band type=\"page-footer\" height=\"290\"/>") << "05/03/2018" << true << noRoom;
+        QTest::newRow("header and footer fill the page together")
+            << page("", "<band type=\"page-header\" height=\"140\"/><band type=\"page-footer\" height=\"137\"/>")
+            << "05/03/2018" << true << "(277,0 mm) " + noRoom + " na altura útil da página (277,0 mm)";
+        QTest::newRow("landscape page: header taller than its height")
+            << page("orientation=\"landscape\"", "<band type=\"page-header\" height=\"200\"/>") << "05/03/2018" << true
+            << noRoom;
+        QTest::newRow("header grown by its text")
+            << page("", "<band type=\"page-header\" height=\"10\"><text x=\"0\" y=\"0\" w=\"50\" h=\"10\" "
+                        "stretch=\"true\">[frxDBX.\"DT\"]</text></band>")
+            << QString("linha\n").repeated(400) << true
+            << "Ruim.fr3\" não pode ser preparado: o cabeçalho e o rodapé da página " + noRoom;
+        QTest::newRow("NaN margin") << page("margin-left=\"nan\"", "") << "05/03/2018" << true
+                                    << "valor inválido no atributo \"margin-left\": \"nan\"";
+        QTest::newRow("NaN band height") << page("", "<band type=\"page-header\" height=\"NaN\"/>") << "05/03/2018"
+                                         << true << "valor inválido no atributo \"height\": \"NaN\"";
+        QTest::newRow("infinite page height") << page("height=\"inf\"", "") << "05/03/2018" << true
+                                              << "valor inválido no atributo \"height\"";
+        QTest::newRow("zero page size") << page("width=\"0\" height=\"0\" margin-left=\"0\" margin-right=\"0\" "
+                                                "margin-top=\"0\" margin-bottom=\"0\"", "")
+                                        << "05/03/2018" << true << "as margens não deixam espaço na página";
+        QTest::newRow("negative page height") << page("height=\"-297\"", "") << "05/03/2018" << true
+                                              << "valor inválido no atributo \"height\"";
         QTest::newRow("unwritable work folder") << good << "05/03/2018" << false << "Não foi possível gravar o arquivo";
     }
 
@@ -282,6 +318,43 @@ private slots:
             QVERIFY(log.opened.isEmpty());
             const QStringList left = QDir(folder).entryList(QDir::Files);
             QCOMPARE(left, templateXml.isEmpty() ? QStringList() : QStringList{"Ruim.fr3"});
+        }
+    }
+
+    // Bands taller than the room a page has end on a known number of pages, or are refused.
+    void tallBands_data()
+    {
+        QTest::addColumn<QByteArray>("bands");
+        QTest::addColumn<int>("pages");        // 0: refused
+        QTest::addColumn<QString>("message");
+        const QByteArray tall = "<band type=\"master-data\" height=\"600\"><rect x=\"0\" y=\"0\" w=\"50\" h=\"600\"/></band>";
+        QTest::newRow("split over pages") << tall << 3 << QString();
+        QTest::newRow("kept whole") << QByteArray(tall).replace("height=\"600\"", "height=\"600\" allow-split=\"false\"")
+                                    << 1 << QString();
+        QTest::newRow("between header and footer")
+            << "<band type=\"page-header\" height=\"100\"/><band type=\"page-footer\" height=\"100\"/>" + tall << 8
+            << QString();
+        QTest::newRow("title taller than the page")
+            << QByteArray(tall).replace("master-data", "report-title") + "<band type=\"page-header\" height=\"20\"/>" << 3
+            << QString();
+        QTest::newRow("more pages than any report")
+            << QByteArray("<band type=\"page-header\" height=\"138\"/><band type=\"page-footer\" height=\"138\"/>"
+                          "<band type=\"master-data\" height=\"10000\"/><band type=\"master-data\" height=\"10000\"/>")
+            << 0 << "Alto.fr3\" não pode ser preparado: o relatório passaria de 10000 páginas";
+    }
+    void tallBands()
+    {
+        QFETCH(QByteArray, bands);
+        QFETCH(int, pages);
+        QFETCH(QString, message);
+        ReportEngine report;
+        QVERIFY2(report.LoadFromXml("<report><page>" + bands + "</page></report>", "Alto.fr3"),
+                 qPrintable(report.LoadError()));
+        try {
+            const PreparedReport prepared = report.Prepare();
+            QCOMPARE(int(prepared.pages.size()), pages);
+        } catch (const ReportError& error) {
+            QVERIFY2(pages == 0 && error.text().contains(message), qPrintable(error.text()));
         }
     }
 

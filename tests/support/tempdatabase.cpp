@@ -125,6 +125,8 @@ void TempDatabase::writeIni(const QMap<QString, QString>& connectionKeys, const 
     out << "\n[FB_QUELVO]\nBaseDriverID=FB\nVendorLibWin32=libfbclient.so.2\n";
 }
 
+void TempDatabase::makeCurrent() { PointFoldersAt(folder()); }
+
 void TempDatabase::useServer(int port)
 {
     writeIni({{"Server", "localhost"}, {"Database", databasePath()}},

@@ -23,6 +23,8 @@ public:
     void writeIni(const QMap<QString, QString>& connectionKeys, const QMap<QString, QString>& firebirdKeys = {});
     // Points anydac.ini at the same file through the loopback server.
     void useServer(int port = 3051);
+    // Points the program's folders back here after another TempDatabase took them.
+    void makeCurrent();
 
     // One database for the whole process, filled once by `populate` (benchmarks).
     static TempDatabase& Shared(const std::function<void()>& populate);
