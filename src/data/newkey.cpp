@@ -24,9 +24,11 @@ bool IsKeyCollision(const FbError& error)
 
 int RetrySpread(int attempt)
 {
-    if (attempt <= 0)
+    // The first retry takes the next free one, as a single collision expects;
+    // only workstations that keep colliding spread out.
+    if (attempt <= 1)
         return 0;
-    return int(QRandomGenerator::global()->bounded(8 << std::min(attempt - 1, 4)));
+    return int(QRandomGenerator::global()->bounded(8 << std::min(attempt - 2, 4)));
 }
 
 int InsertWithNewKey(TfxDAC& module, const QString& maxSql, const std::function<void(int, int)>& write,

@@ -8,9 +8,9 @@
 //
 // Without contention every key is exactly the maximum plus 1. Workstations that
 // have just collided would collide again on the next maximum, each round letting
-// only one of them through after its commit; so a retry takes a key a small
-// random distance above the maximum instead, and the contenders write side by
-// side. Keys then may skip a few numbers, which nothing relies on.
+// only one of them through after its commit; so a later retry takes a key a
+// small random distance above the maximum instead, and the contenders write
+// side by side. Keys then may skip a few numbers, which nothing relies on.
 #include <QString>
 
 #include <chrono>
@@ -42,6 +42,7 @@ struct NewKeyOptions {
 int InsertWithNewKey(TfxDAC& module, const QString& maxSql,
                      const std::function<void(int key, int attempt)>& write, const NewKeyOptions& options = {});
 
-// How far above the first choice a retry may look: 0 on the first attempt, then
-// a random distance that widens with each further attempt (keys, fit-in minutes).
+// How far above the first choice a retry may look: 0 on the first attempt and
+// the first retry, then a random distance that widens with each further attempt
+// (keys, fit-in minutes).
 int RetrySpread(int attempt);
