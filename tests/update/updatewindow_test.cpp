@@ -3,6 +3,10 @@
 // transfers, "Cancelar", and the install after a download.
 #include "update/tfatualizarversao.h"
 
+#include "app/actionwindows.h"
+#include "app/programwindows.h"
+#include "core/productinfo.h"
+
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "recordingmessages.h"
@@ -72,6 +76,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void openedByItsAction();
+    void instructionsAndSavedMethod();
     void accessSwitchOff();
     void questionForEachRelease_data();
     void questionForEachRelease();
@@ -139,6 +145,40 @@ QByteArray UpdateWindowTest::package(const QStringList& names) const
     python.start("/usr/bin/python3", {"-c", script});
     python.waitForFinished(10000);
     return python.readAllStandardOutput();
+}
+
+void UpdateWindowTest::openedByItsAction()
+{
+    RegisterProgramWindows();
+    const ActionWindowFactory factory = ActionWindow("acAtualizarVersao");
+    QVERIFY(factory);
+    std::unique_ptr<QWidget> window(factory());
+    auto* update = qobject_cast<TfAtualizarVersao*>(window.get());
+    QVERIFY(update);
+    QCOMPARE(update->windowTitle(), "Atualizar Versão - " + ProductInfo.ProductName);
+    QCOMPARE(update->HelpContext, 740);
+    UnregisterActionWindow("acAtualizarVersao");
+    init();   // the registration put the main window's hooks in place: the tests' own again
+}
+
+void UpdateWindowTest::instructionsAndSavedMethod()
+{
+    IniWriteString(UxPreferencesPath(), "Operacional", "VersionMethod", "3");
+    IniWriteString(UxPreferencesPath(), "Interface", "Download Folder", AppFolder + "Baixados");
+    {
+        TfAtualizarVersao window;
+        window.show();
+        QVERIFY(window.rbMetodo3->isChecked());
+        QVERIFY(window.cbInstalar->isChecked());
+        QVERIFY(!window.lblProgresso->isVisible() && !window.pbProgresso->isVisible());
+        const QString folder = AppFolder + "Baixados";
+        QCOMPARE(window.mmInstrucoes->toPlainText().split('\n'), InstructionLines(folder, true));
+        window.cbInstalar->click();
+        QCOMPARE(window.mmInstrucoes->toPlainText().split('\n'), InstructionLines(folder, false));
+        window.rbMetodo2->setChecked(true);
+        window.btnSair->click();
+    }
+    QCOMPARE(IniReadString(UxPreferencesPath(), "Operacional", "VersionMethod", ""), "2");
 }
 
 void UpdateWindowTest::accessSwitchOff()
