@@ -89,7 +89,6 @@ TfAtualizarVersao::TfAtualizarVersao(QWidget* parent)
 
     lblProgresso = new QLabel(this);
     lblProgresso->setObjectName(QStringLiteral("lblProgresso"));
-    lblProgresso->setStyleSheet(QStringLiteral("color: green;"));
     lblProgresso->hide();
     pbProgresso = new QProgressBar(this);
     pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
@@ -153,6 +152,9 @@ bool TfAtualizarVersao::Busy() const { return m_download && m_download->running(
 void TfAtualizarVersao::FormShow()
 {
     TfzForm::FormShow();
+    // Green, light enough to read on a dark style.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    lblProgresso->setStyleSheet(dark ? QStringLiteral("color: #7ee08a;") : QStringLiteral("color: green;"));
     WriteInstructions();
     SelectMethod(IniReadString(UxPreferencesPath(), QStringLiteral("Operacional"), QStringLiteral("VersionMethod"),
                                QStringLiteral("1")).trimmed().toInt());
