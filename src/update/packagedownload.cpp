@@ -58,10 +58,10 @@ PackageDownload::~PackageDownload()
         m_reply->abort();
         m_reply->deleteLater();
     }
-    if (m_file) {
+    if (m_file)
         m_file->close();
-        QFile::remove(partPath());
-    }
+    if (m_running)
+        QFile::remove(partPath());   // never leave a transfer cut short behind
 }
 
 void PackageDownload::start(const QUrl& url, const QString& filePath)

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QPointer>
 
 #include <memory>
 
@@ -85,6 +87,8 @@ private slots:
     void methods();
     void cancelDuringDownload_data();
     void cancelDuringDownload();
+    void closeDuringDownload_data() { cancelDuringDownload_data(); }
+    void closeDuringDownload();
     void installAfterDownload_data();
     void installAfterDownload();
 
@@ -313,6 +317,35 @@ void UpdateWindowTest::cancelDuringDownload()
     QVERIFY(!QFile::exists(TempFolder + "quelvo2016.zip"));
     QVERIFY(!QFile::exists(TempFolder + "quelvo2016.zip.part"));
     QCOMPARE(messages.texts.size(), 1);   // the question only
+}
+
+void UpdateWindowTest::closeDuringDownload()
+{
+    QFETCH(int, method);
+    IniWriteString(UxPreferencesPath(), "Internet", "Site Desenvolvedor", m_server->site("/slow"));
+    RecordingMessages messages;
+    messages.answers = {true};
+    auto* window = new TfAtualizarVersao;
+    QPointer<TfAtualizarVersao> guard(window);
+    window->show();
+    window->SelectMethod(method);
+    bool closing = false;
+    // "Sair" while the package arrives, then the window is released as its caller does.
+    QObject::connect(window->pbProgresso, &QProgressBar::valueChanged, window, [&](int value) {
+        if (value > 0 && !closing) {
+            closing = true;
+            QTimer::singleShot(0, [&] {
+                guard->btnSair->click();
+                delete guard.data();
+            });
+        }
+    });
+    window->btnVerificar->click();
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 20000);
+    QTest::qWait(300);   // anything the transfer still had queued arrives now
+    QVERIFY(!QFile::exists(TempFolder + "quelvo2016.zip"));
+    QVERIFY(!QFile::exists(TempFolder + "quelvo2016.zip.part"));
+    QCOMPARE(IniReadString(UxPreferencesPath(), "Operacional", "VersionMethod", ""), QString::number(method));
 }
 
 void UpdateWindowTest::installAfterDownload_data()
