@@ -117,6 +117,7 @@ void PackageDownload::startHttp(const QUrl& url)
     connect(m_reply, &QNetworkReply::downloadProgress, this, &PackageDownload::onHttpProgress);
     connect(m_reply, &QNetworkReply::finished, this, &PackageDownload::onHttpFinished);
     if (m_method == 2) {
+        m_reply->setReadBufferSize(1024 * 1024);   // memory stays bounded whatever the package's size
         connect(m_reply, &QNetworkReply::readyRead, this, [this] {
             if (!m_reply || !m_file)
                 return;
