@@ -27,13 +27,16 @@
 #include "documents/defaultreports.h"
 #include "forms/portuguesetexts.h"
 #include "forms/tfzregistro.h"
+#include "update/tfatualizarversao.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QScreen>
@@ -214,6 +217,20 @@ int main(int argc, char** argv)
         record.Prepare("1", "1", "Dra. Inês Almeida", QDateTime(QDate::currentDate(), QTime(8, 0)),
                        QDateTime(QDate::currentDate(), QTime(8, 30)));
         SaveDialog(&record, prefix + "registroconsulta.png");
+        // The update window before, during and after a download.
+        TfAtualizarVersao update;
+        SaveDialog(&update, prefix + "atualizarversao.png");
+        const auto progress = [&](const QString& text, int thousandths) {
+            return [&update, text, thousandths] {
+                update.lblProgresso->setText(text);
+                update.lblProgresso->show();
+                update.pbProgresso->setRange(0, 1000);
+                update.pbProgresso->setValue(thousandths);
+                update.pbProgresso->show();
+            };
+        };
+        SaveDialog(&update, prefix + "atualizarversao-baixando.png", progress(QStringLiteral("Download em ... 42%"), 420));
+        SaveDialog(&update, prefix + "atualizarversao-concluido.png", progress(QStringLiteral("Download concluído."), 1000));
     }
     mainWindow.close();
     SetMessageService(nullptr);

@@ -17,6 +17,10 @@
 #include "registers/tfcadastrarpaciente.h"
 #include "registers/tfcadastrarprofissional.h"
 #include "registers/tfcadastrarusuario.h"
+#include "app/tfmain.h"
+#include "update/tfatualizarversao.h"
+
+#include <QApplication>
 
 #include <QLineEdit>
 
@@ -46,6 +50,13 @@ void RegisterProgramWindows()
     Register<TfCadastrarUsuario>("acCadastrarUsuario");
     Register<TfAgendar>("acAgendar");
     Register<TfConsultar>("acRealizarConsulta");
+    Register<TfAtualizarVersao>("acAtualizarVersao");
+
+    TfAtualizarVersao::CloseChildWindows() = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<TfMain*>(window))
+                main->CloseChildWindows();
+    };
 
     TfAgendar::OpenEditor() = OpenAgendaEditor;
     TfCadastrarProfissional::WorkingHoursWindow = [](QWidget* owner, const QString& idProfissional,

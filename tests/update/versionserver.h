@@ -1,0 +1,24 @@
+#pragma once
+// The tests' own version server: /usr/bin/python3 running versionserver.py on
+// 127.0.0.1 and a free port, serving a folder of its own; ended by its pid.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class VersionServer {
+public:
+    VersionServer();
+    ~VersionServer();
+    bool running() const { return m_port > 0; }
+    // "127.0.0.1:<port>" followed by the misbehaviour's path ("", "/short", ...).
+    QString site(const QString& mode = QString()) const;
+    QString folder() const { return m_folder.path(); }
+    void publish(const QString& name, const QByteArray& content) const;
+    QStringList requests() const;
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    int m_port = 0;
+};
