@@ -7,5 +7,6 @@
 class QObject;
 
 // Disconnects every signal of the window's descendants from the window itself
-// (member slots and functors whose context is the window).
+// (member slots and functors whose context is the window) and silences the
+// descendants, whatever their connections' context (destroyed() still goes out).
 void DisconnectChildrenFrom(QObject* window);
