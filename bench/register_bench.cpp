@@ -10,6 +10,7 @@
 // screen at the largest size against the smallest (goal: at most 1.3x).
 #include "benchclock.h"
 #include "benchdatabase.h"
+#include "residentsize.h"
 #include "core/appglobals.h"
 #include "core/localtimezone.h"
 #include "data/tfdac.h"
@@ -106,16 +107,6 @@ std::map<std::tuple<QString, QString, int>, BenchTimes> Means;
 
 void Use(int size) { UseDatabase(DatabaseOfSize.at(size)); }
 
-long ResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 // Shows the register and waits until its list is painted.
 std::unique_ptr<TfzRegistro> OpenRegister(const Register& kind, QList<qint64>* steps = nullptr)

@@ -1,6 +1,7 @@
 // Downloading a 50 MB package from a loopback HTTP server by each of the
 // update's three methods, with "curl -o" on the same URL for comparison.
 // rss_growth_mb: how much the resident memory grew during one transfer.
+#include "residentsize.h"
 #include "update/packagedownload.h"
 
 #include <QCoreApplication>
@@ -19,16 +20,6 @@ namespace {
 
 constexpr qint64 PackageSize = 50LL * 1024 * 1024;
 
-long residentKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 // The tests' version server, serving a 50 MB package; ended by its pid.
 struct Server {
@@ -88,11 +79,11 @@ void BM_Method(benchmark::State& state)
         PackageDownload download(method, &client);
         QEventLoop loop;
         DownloadResult result;
-        const long before = residentKb();
+        const long before = ResidentKiB();
         long peak = before;
-        QObject::connect(&download, &PackageDownload::progress, [&] { peak = std::max(peak, residentKb()); });
+        QObject::connect(&download, &PackageDownload::progress, [&] { peak = std::max(peak, ResidentKiB()); });
         QObject::connect(&download, &PackageDownload::finished, [&](const DownloadResult& r) {
-            peak = std::max(peak, residentKb());
+            peak = std::max(peak, ResidentKiB());
             result = r;
             loop.quit();
         });

@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "core/messageservice.h"
 #include "forms/fieldrules.h"
+#include "forms/focusfield.h"
 
 #include <QLineEdit>
 
@@ -22,7 +23,7 @@ bool ReadFeeBox(QLineEdit* box, double* fee)
     if (ParseAmount(box->text(), fee))
         return true;
     ShowWarning(InvalidValueMessage(FeeLabel));
-    box->setFocus(Qt::OtherFocusReason);
+    FocusForTyping(box);
     return false;
 }
 

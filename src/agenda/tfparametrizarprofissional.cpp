@@ -9,6 +9,7 @@
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
 #include "forms/fieldrules.h"
+#include "forms/focusfield.h"
 #include "forms/timeedit.h"
 
 #include <QCheckBox>
@@ -243,7 +244,7 @@ bool TfParametrizarProfissional::NormalizeHourBoxes()
         for (TimeEdit* box : m_days[day].hours) {
             if (IsStorableHourField(box->text()))
                 continue;
-            box->setFocus(Qt::OtherFocusReason);
+            FocusForTyping(box);
             ShowWarning(InvalidHourFieldMessage(WeekdayName(day + 1), box->text()));
             return false;
         }

@@ -16,28 +16,19 @@
 
 namespace {
 
-std::function<void()>& ProgramEndHandler()
-{
-    static std::function<void()> handler;
-    return handler;
-}
+// The close the program was asked for: who does it, whether it was asked for
+// and has run, and the exit code it ends with.
+struct ProgramEndState {
+    std::function<void()> handler;
+    bool requested = false;
+    bool ran = false;
+    int exitCode = 0;
+};
 
-bool& ProgramEndRequested()
+ProgramEndState& EndState()
 {
-    static bool requested = false;
-    return requested;
-}
-
-bool& ProgramEndRan()
-{
-    static bool ran = false;
-    return ran;
-}
-
-int& RequestedExitCode()
-{
-    static int code = 0;
-    return code;
+    static ProgramEndState state;
+    return state;
 }
 
 } // namespace
@@ -80,30 +71,29 @@ void ShowUnknownError()
 
 void SetProgramEndHandler(std::function<void()> handler)
 {
-    ProgramEndHandler() = std::move(handler);
-    ProgramEndRequested() = false;
-    ProgramEndRan() = false;
+    EndState() = ProgramEndState{std::move(handler)};
 }
 
 void RequestProgramEnd(int exitCode)
 {
     RollBackOpenUpdates();
     // Several errors may arrive while the program is closing: close once.
-    if (std::exchange(ProgramEndRequested(), true))
+    if (std::exchange(EndState().requested, true))
         return;
-    RequestedExitCode() = exitCode;
+    EndState().exitCode = exitCode;
     QTimer::singleShot(0, qApp, [] {
-        ProgramEndRan() = true;
-        if (ProgramEndHandler())
-            ProgramEndHandler()();
+        ProgramEndState& state = EndState();
+        state.ran = true;
+        if (state.handler)
+            state.handler();
         else
-            QCoreApplication::exit(RequestedExitCode());
+            QCoreApplication::exit(state.exitCode);
     });
 }
 
-bool ProgramEndDone() { return ProgramEndRan(); }
+bool ProgramEndDone() { return EndState().ran; }
 
-int ProgramEndCode() { return RequestedExitCode(); }
+int ProgramEndCode() { return EndState().exitCode; }
 
 void ShowEscapedError()
 {
