@@ -5,6 +5,7 @@
 #include "agenda/tfconsultar.h"
 #include "agenda/tfparametrizarprofissional.h"
 #include "app/actionwindows.h"
+#include "app/documentwindows.h"
 #include "app/tflogin.h"
 #include "registers/tfcadastrarconvenio.h"
 #include "registers/tfcadastrarespecialidade.h"
@@ -51,6 +52,7 @@ void RegisterProgramWindows()
     Register<TfAgendar>("acAgendar");
     Register<TfConsultar>("acRealizarConsulta");
     Register<TfAtualizarVersao>("acAtualizarVersao");
+    RegisterDocumentWindows();
 
     TfAtualizarVersao::CloseChildWindows() = [] {
         for (QWidget* window : QApplication::topLevelWidgets())

@@ -51,6 +51,23 @@ void MemoryTable::appendRow(const QVariantList& values)
     m_sorted = m_indexFields.isEmpty();
 }
 
+void MemoryTable::removeRow(int row)
+{
+    sortIfNeeded();
+    if (row >= 0 && row < m_rows.size())
+        m_rows.removeAt(row);
+}
+
+void MemoryTable::setValue(int row, const QString& field, const QVariant& value)
+{
+    sortIfNeeded();
+    const int column = fieldIndex(field);
+    if (row < 0 || row >= m_rows.size() || column < 0)
+        return;
+    m_rows[row][column] = value;
+    m_sorted = m_indexFields.isEmpty();
+}
+
 int MemoryTable::fieldIndex(const QString& name) const
 {
     for (int i = 0; i < m_columns.size(); ++i) {

@@ -25,6 +25,9 @@ public:
     void appendRow(const QVariantMap& values);
     // A row given in column order.
     void appendRow(const QVariantList& values);
+    void removeRow(int row);
+    // Replaces one value; an unknown row or column is ignored.
+    void setValue(int row, const QString& field, const QVariant& value);
 
     int rowCount() const override { return int(m_rows.size()); }
     int fieldIndex(const QString& name) const override;

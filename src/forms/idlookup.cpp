@@ -40,6 +40,7 @@ QString IdNotRegisteredMessage(const QString& table)
         {QStringLiteral("GRUPO_MEDICAMENTO"), QStringLiteral("Grupo de Medicamento \"%1\" não registrado!")},
         {QStringLiteral("MEDICAMENTO"), QStringLiteral("Medicamento \"%1\" não registrado!")},
         {QStringLiteral("AGENDA"), QStringLiteral("Agenda \"%1\" não registrada!")},
+        {QStringLiteral("EXAME"), QStringLiteral("TipoExame \"%1\" não registrado!")},
     };
     return messages.value(table.toUpper());
 }

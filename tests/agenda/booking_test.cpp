@@ -5,6 +5,7 @@
 #include "data/tfdac.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QTest>
@@ -37,23 +38,6 @@ AppointmentRecord Booking(const QString& motivo, const QDateTime& start, int pat
     r.idConvenio = 1;
     r.vrConsulta = 150;
     return r;
-}
-
-// Runs each job on its own thread, all released at the same moment.
-template <typename Job>
-void AtOnce(int count, Job job)
-{
-    std::atomic<int> ready{0};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i)
-        threads.emplace_back([&, i] {
-            ++ready;
-            while (ready < count)
-                std::this_thread::yield();
-            job(i);
-        });
-    for (auto& t : threads)
-        t.join();
 }
 
 } // namespace
@@ -200,7 +184,7 @@ private slots:
             stations.push_back(std::make_unique<TfDAC>());
 
         std::atomic<int> saved{0}, refused{0}, failed{0};
-        AtOnce(Stations, [&](int station) {
+        RunAtOnce(Stations, [&](int station) {
             for (int n = 0; n < Each; ++n) {
                 QDateTime start = Eight;
                 QString motivo = "Consulta";

@@ -1,5 +1,9 @@
 #include "testhelpers.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "data/tfdac.h"
 
 #include <QApplication>
@@ -36,4 +40,19 @@ void TypeKeys(QWidget* control, const QString& text)
         QApplication::sendEvent(control, &press);
         QApplication::sendEvent(control, &release);
     }
+}
+
+void RunAtOnce(int count, const std::function<void(int)>& job)
+{
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready < count)
+                std::this_thread::yield();
+            job(i);
+        });
+    for (auto& thread : threads)
+        thread.join();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // Shows the window and waits until it is the active one.
@@ -15,3 +17,5 @@ void Execute(const QStringList& statements);
 // Types text one key event at a time, each carrying its character, so accented
 // letters reach the control as a keyboard would send them.
 void TypeKeys(QWidget* control, const QString& text);
+// Runs job(0) … job(count - 1) on as many threads, released together.
+void RunAtOnce(int count, const std::function<void(int)>& job);

@@ -1,0 +1,52 @@
+#pragma once
+// The base of the list windows of saved documents (prescriptions, exam
+// requests, certificates): one professional's documents of one year,
+// optionally of one patient, with include (through the issuing window),
+// delete and the document's report. Saved documents are never edited.
+#include "registers/catalogueregister.h"
+
+class IssuingWindow;
+class QSpinBox;
+
+class DocumentListRegister : public CatalogueRegister {
+    Q_OBJECT
+public:
+    DocumentListRegister(const QString& windowName, const QString& caption, int helpContext, ::DataSet TfDAC::*query,
+                         const QString& table, const QString& keyColumn, QWidget* parent = nullptr);
+
+    QLineEdit* edFiltroProfissional() const { return m_professional; }
+    QLineEdit* edFiltroNoProfissional() const { return m_professionalName; }
+    QSpinBox* edAno() const { return m_year; }
+    QLineEdit* edFiltroPaciente() const { return m_patient; }
+    QLineEdit* edFiltroNoPaciente() const { return m_patientName; }
+
+    // Re-queries the list with the filter; without a professional nothing is listed.
+    void RefreshList();
+
+public slots:
+    void btnIncluirClick() override;
+    void btnReportClick() override;
+
+protected:
+    virtual IssuingWindow* NewIssuingWindow() = 0;
+    // The saved document's preview.
+    virtual void PrintSaved(const QString& key) = 0;
+    // A read-only field of the record page.
+    QLineEdit* addShownField(const QString& label, const QString& fieldName);
+    // A key field of the record page with its name beside it.
+    void addShownKey(const QString& label, const QString& keyField, const QString& nameField);
+
+    void FormShow() override;
+    void FormActivate() override;
+
+private:
+    void buildFilter();
+
+    QString m_keyColumn;
+    QLineEdit* m_professional = nullptr;
+    QLineEdit* m_professionalName = nullptr;
+    QSpinBox* m_year = nullptr;
+    QLineEdit* m_patient = nullptr;
+    QLineEdit* m_patientName = nullptr;
+    bool m_refreshing = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The list window of the saved exam requests.
+#include "documents/documentlistregister.h"
+
+class TfSolicitarExame : public DocumentListRegister {
+    Q_OBJECT
+public:
+    explicit TfSolicitarExame(QWidget* parent = nullptr);
+
+protected:
+    IssuingWindow* NewIssuingWindow() override;
+    void PrintSaved(const QString& key) override;
+};
