@@ -22,3 +22,20 @@ update PACIENTE set TELEFONE_CELULAR = '19999887766', TELEFONE_FIXO = '193333444
   where ID_PACIENTE = 1;
 update PACIENTE set TELEFONE_CELULAR = '19988776655', CPF = '52998224725' where ID_PACIENTE = 2;
 update PACIENTE set TELEFONE_FIXO = '32345678' where ID_PACIENTE = 3;
+-- Medications and the documents of the first consultation: a normal and a
+-- controlled prescription and an exam request.
+insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, APRESENTACAO, USO, FORMA, POSOLOGIA_ADULTO, POSOLOGIA_CRIANCA, ID_GRUPO_MEDICAMENTO)
+  values (1, 'Amoxicilina 500 mg', 'Caixa com 21 cápsulas', 'Uso oral', 'Cápsula', '1 cápsula de 8 em 8 horas', '1/2 cápsula de 8 em 8 horas', 1);
+insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, APRESENTACAO, USO, FORMA, POSOLOGIA_ADULTO, ID_GRUPO_MEDICAMENTO)
+  values (2, 'Ibuprofeno 600 mg', 'Caixa com 10 comprimidos', 'Uso oral', 'Comprimido', '1 comprimido de 12 em 12 horas', 1);
+insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, APRESENTACAO, USO, FORMA, POSOLOGIA_ADULTO, ID_GRUPO_MEDICAMENTO)
+  values (3, 'Clonazepam 2 mg', 'Caixa com 30 comprimidos', 'Uso oral', 'Comprimido', '1 comprimido à noite', 1);
+insert into RECEITA values (1, 'Normal', cast('today' as date), 30, 1, 1, 1);
+insert into ITEM_RECEITA values (1, 1, '1 cápsula de 8 em 8 horas', '7 dias', 'Tomar após as refeições', 1, 'Amoxicilina 500 mg', 'Caixa com 21 cápsulas', 'Uso oral', 'Cápsula');
+insert into ITEM_RECEITA values (1, 2, '1 comprimido de 12 em 12 horas', '3 dias', null, 2, 'Ibuprofeno 600 mg', 'Caixa com 10 comprimidos', 'Uso oral', 'Comprimido');
+insert into RECEITA values (2, 'Especial', cast('today' as date), 30, 1, 1, 1);
+insert into ITEM_RECEITA values (2, 1, '1 comprimido à noite', '30 dias', null, 3, 'Clonazepam 2 mg', 'Caixa com 30 comprimidos', 'Uso oral', 'Comprimido');
+insert into PEDIDO_EXAME values (1, cast('today' as date), 60, 1, 1, 1);
+insert into ITEM_PEDIDO_EXAME values (1, 1, 4, 'Hemograma', 'Jejum de 4 horas');
+insert into ITEM_PEDIDO_EXAME values (1, 2, 1, 'Ácido Úrico', 'Jejum de 8 horas');
+insert into ITEM_PEDIDO_EXAME values (1, 3, 2, 'Albumina', null);

@@ -25,6 +25,12 @@
 #include "data/tfdac.h"
 #include "data/tfxdacmanager.h"
 #include "documents/defaultreports.h"
+#include "documents/reportmodule.h"
+#include "documents/tfemitirreceita2.h"
+#include "documents/tfhistoricopaciente.h"
+#include "documents/tfreports.h"
+#include "documents/tfsolicitarexame2.h"
+#include "forms/idlookup.h"
 #include "forms/portuguesetexts.h"
 #include "forms/tfzregistro.h"
 #include "update/tfatualizarversao.h"
@@ -36,6 +42,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QDateEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -163,7 +171,8 @@ int main(int argc, char** argv)
                                     "acCadastrarUsuario", "acCadastrarLocal", "acCadastrarGrupoMedicamento",
                                     "acCadastrarMedicamento", "acCadastrarConvenio", "acCadastrarEspecialidade",
                                     "acCadastrarModeloAtestado", "acCadastrarExame", "acAgendar",
-                                    "acRealizarConsulta"};
+                                    "acRealizarConsulta", "acEmitirReceita", "acSolicitarExame",
+                                    "acHistoricoPaciente"};
     const QDateTime nine(QDate::currentDate(), QTime(9, 0));
     for (const QString& style : styles) {
         mainWindow.ChooseTheme(style);
@@ -174,6 +183,12 @@ int main(int argc, char** argv)
             if (QAction* item = mainWindow.action(action)) {
                 item->trigger();
                 Settle(10);
+                // The history after a search over the year.
+                if (auto* history = mainWindow.findChild<TfHistoricoPaciente*>()) {
+                    history->edDataInicial()->setDate(QDate(QDate::currentDate().year(), 1, 1));
+                    history->btnPesquisarClick();
+                    Settle(10);
+                }
                 Save(&mainWindow, prefix + action.mid(2).toLower() + ".png");
                 // A register also on its record page, altering the first row.
                 if (auto* form = mainWindow.findChild<TfzRegistro*>()) {
@@ -217,6 +232,31 @@ int main(int argc, char** argv)
         record.Prepare("1", "1", "Dra. Inês Almeida", QDateTime(QDate::currentDate(), QTime(8, 0)),
                        QDateTime(QDate::currentDate(), QTime(8, 30)));
         SaveDialog(&record, prefix + "registroconsulta.png");
+        // The issuing windows from the first consultation, with three items each.
+        const auto typeKey = [](QLineEdit* edit, const QString& key) {
+            edit->setText(key);
+            IdLookup::of(edit)->Lookup();
+        };
+        TfEmitirReceita2 prescription;
+        prescription.SetConsultation("1", QDate::currentDate().toString("dd/MM/yyyy"), "1", "Dra. Inês Almeida", "1",
+                                     "João D'Ávila", "1");
+        SaveDialog(&prescription, prefix + "emitirreceita2.png", [&] {
+            for (const char* key : {"1", "2", "3"}) {
+                typeKey(prescription.edIdMedicamento(), QString::fromLatin1(key));
+                prescription.edDuracao()->setText(QStringLiteral("7 dias"));
+                prescription.btnIncluir()->click();
+            }
+        });
+        TfSolicitarExame2 request;
+        request.SetConsultation("1", QDate::currentDate().toString("dd/MM/yyyy"), "1", "Dra. Inês Almeida", "1",
+                                "João D'Ávila", "1");
+        SaveDialog(&request, prefix + "solicitarexame2.png", [&] {
+            for (const char* key : {"4", "1", "2"}) {
+                typeKey(request.edIdExame(), QString::fromLatin1(key));
+                request.edRecomendacao()->setText(QStringLiteral("Jejum de 8 horas"));
+                request.btnIncluir()->click();
+            }
+        });
         // The update window before, during and after a download.
         TfAtualizarVersao update;
         SaveDialog(&update, prefix + "atualizarversao.png");
@@ -232,6 +272,12 @@ int main(int argc, char** argv)
         SaveDialog(&update, prefix + "atualizarversao-baixando.png", progress(QStringLiteral("Download em ... 42%"), 420));
         SaveDialog(&update, prefix + "atualizarversao-concluido.png", progress(QStringLiteral("Download concluído."), 1000));
     }
+    // The printed documents, as PDF files beside the pictures.
+    ReportModule().outputHooks().openFile = [](const QString&) {};
+    ReportModule().Receita(nullptr, "1", QString(), output + "/receita-normal", "pdf", false, 0);
+    ReportModule().Receita(nullptr, "2", QString(), output + "/receita-especial", "pdf", false, 0);
+    ReportModule().PedidoExame(nullptr, "1", QString(), output + "/pedido-exame", "pdf", false, 0);
+    ReleaseReportModule();
     mainWindow.close();
     SetMessageService(nullptr);
     return 0;

@@ -35,6 +35,7 @@ DocumentListRegister::DocumentListRegister(const QString& windowName, const QStr
     for (Command command : {Alterar, Salvar, Cancelar, RepeatInsert})
         setCommandTag(command, -9);
     buildFilter();
+    resize(900, 540);
 }
 
 void DocumentListRegister::buildFilter()

@@ -62,7 +62,11 @@ IssuingWindow::IssuingWindow(const Texts& texts, const QStringList& itemFields,
     HelpContext = texts.helpContext;
     closeAction()->setToolTip(QStringLiteral("Sair"));
 
-    m_pages = new QTabWidget(this);
+    // The pages and the action band keep a margin from the window's edges.
+    auto* content = new QWidget(this);
+    auto* contentLayout = new QVBoxLayout(content);
+    bodyLayout()->addWidget(content, 1);
+    m_pages = new QTabWidget(content);
     auto* composing = new QWidget(m_pages);
     auto* composingLayout = new QVBoxLayout(composing);
 
@@ -103,8 +107,8 @@ IssuingWindow::IssuingWindow(const Texts& texts, const QStringList& itemFields,
     m_preview = new QPlainTextEdit(m_pages);
     m_preview->setReadOnly(true);
     m_pages->addTab(m_preview, texts.previewPage);
-    bodyLayout()->addWidget(m_pages, 1);
-    buildActions();
+    contentLayout->addWidget(m_pages, 1);
+    contentLayout->addLayout(buildActions());
 
     connect(m_include, &QPushButton::clicked, this, &IssuingWindow::btnIncluirClick);
     connect(m_clearFields, &QPushButton::clicked, this, &IssuingWindow::btnLimparDadosClick);
@@ -156,7 +160,7 @@ void IssuingWindow::buildHeader()
     });
 }
 
-void IssuingWindow::buildActions()
+QHBoxLayout* IssuingWindow::buildActions()
 {
     auto* band = new QHBoxLayout;
     m_generated = new QComboBox(this);
@@ -173,11 +177,11 @@ void IssuingWindow::buildActions()
     band->addWidget(m_viewGenerated);
     band->addWidget(m_save);
     band->addWidget(m_leave);
-    bodyLayout()->addLayout(band);
     connect(m_viewCurrent, &QPushButton::clicked, this, &IssuingWindow::btnVisualizarCorrenteClick);
     connect(m_viewGenerated, &QPushButton::clicked, this, &IssuingWindow::btnVisualizarGeradaClick);
     connect(m_save, &QPushButton::clicked, this, &IssuingWindow::btnSalvarClick);
     connect(m_leave, &QPushButton::clicked, this, &IssuingWindow::btnCloseClick);
+    return band;
 }
 
 void IssuingWindow::addHeaderRow(const QString& label, const QList<QWidget*>& controls)

@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -126,7 +127,7 @@ protected:
 
 private:
     void buildHeader();
-    void buildActions();
+    QHBoxLayout* buildActions();
     void AgendaLookedUp();
     void EnableConsultationFields(bool enabled);
     void RefreshGenerated();

@@ -20,7 +20,7 @@ TfEmitirReceita::TfEmitirReceita(QWidget* parent)
     addShownField(QStringLiteral("ID Agenda"), QStringLiteral("ID_AGENDA"));
     // Query order: ID_RECEITA, TIPO, DATA, VALIDADE, ID_PROFISSIONAL, ID_PACIENTE, ID_AGENDA,
     // NO_PROFISSIONAL, NO_PACIENTE.
-    setColumnLayout({80, 80, 90, 90, -1, -1, -1, 200, 200});
+    setColumnLayout({80, 80, 90, 90, -1, -1, -1, 220, 220});
 }
 
 IssuingWindow* TfEmitirReceita::NewIssuingWindow()

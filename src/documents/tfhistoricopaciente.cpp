@@ -51,6 +51,7 @@ QTableView* Grid(QWidget* parent, ItemTableModel* model)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(20);
     for (int column = 0; column < model->visibleColumns().size(); ++column)
         grid->setColumnWidth(column, model->visibleColumns().at(column).width);
     return grid;
@@ -125,10 +126,10 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     m_appointments = new ItemTableModel(
         {QStringLiteral("ID_AGENDA"), QStringLiteral("INICIO"), QStringLiteral("CONTEXTO"), QStringLiteral("ANOTACAO"),
          QStringLiteral("VALOR")},
-        {{QStringLiteral("ID_AGENDA"), QStringLiteral("ID Agenda"), 70},
+        {{QStringLiteral("ID_AGENDA"), QStringLiteral("ID Agenda"), 64},
          {QStringLiteral("INICIO"), QStringLiteral("Início"), 120},
-         {QStringLiteral("CONTEXTO"), QStringLiteral("Contexto"), 150},
-         {QStringLiteral("ANOTACAO"), QStringLiteral("Anotações"), 260},
+         {QStringLiteral("CONTEXTO"), QStringLiteral("Contexto"), 130},
+         {QStringLiteral("ANOTACAO"), QStringLiteral("Anotações"), 190},
          {QStringLiteral("VALOR"), QStringLiteral("Valor da Consulta"), 110}},
         this);
 
@@ -144,7 +145,6 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     m_appointmentGrid = Grid(historyBox, m_appointments);
     m_appointmentGrid->setObjectName(QStringLiteral("grdHistorico"));
     m_appointmentGrid->setAlternatingRowColors(false);
-    m_appointmentGrid->verticalHeader()->setDefaultSectionSize(20);
     m_appointmentGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     historyLayout->addWidget(m_appointmentGrid);
     splitter->addWidget(patientsBox);

@@ -58,8 +58,11 @@ QColor ReadableOn(const QColor& colour, const QColor& background)
 void SetFieldColors(QWidget* control, const QColor& background)
 {
     QPalette colors;   // no roles set: the rest follows the style
-    colors.setColor(QPalette::Base, background);
-    colors.setColor(QPalette::Text, ReadableTextOn(background));
+    // A disabled field keeps the style's disabled look, whatever its own colour.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        colors.setColor(group, QPalette::Base, background);
+        colors.setColor(group, QPalette::Text, ReadableTextOn(background));
+    }
     control->setPalette(colors);
 }
 
