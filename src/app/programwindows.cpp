@@ -6,6 +6,11 @@
 #include "agenda/tfparametrizarprofissional.h"
 #include "app/actionwindows.h"
 #include "app/tflogin.h"
+#include "agenda/tfrealizarconsulta.h"
+#include "documents/tfemitirrecibo.h"
+#include "documents/tfrptemitirrecibo.h"
+#include "documents/tfrptpacienteagenda.h"
+#include "documents/tfrptprofissionalagenda.h"
 #include "registers/tfcadastrarconvenio.h"
 #include "registers/tfcadastrarespecialidade.h"
 #include "registers/tfcadastrarespecializacao.h"
@@ -32,6 +37,19 @@ void Register(const char* action)
     RegisterActionWindow(QString::fromLatin1(action), [] { return new Window; });
 }
 
+// The desk's "Emitir Recibo": the receipt window over the consultation on the desk.
+void OpenReceiptFromDesk(const ConsultationDocumentValues& values)
+{
+    ReceiptConsultation consultation;
+    consultation.idAgenda = values.idAgenda;
+    consultation.idProfissional = values.idProfissional;
+    consultation.noProfissional = values.noProfissional;
+    consultation.idPaciente = values.idPaciente;
+    consultation.noPaciente = values.noPaciente;
+    consultation.valor = values.valor;
+    TfRptEmitirRecibo::Open(consultation, QApplication::activeWindow());
+}
+
 } // namespace
 
 void RegisterProgramWindows()
@@ -51,6 +69,9 @@ void RegisterProgramWindows()
     Register<TfAgendar>("acAgendar");
     Register<TfConsultar>("acRealizarConsulta");
     Register<TfAtualizarVersao>("acAtualizarVersao");
+    Register<TfEmitirRecibo>("acEmitirRecibo");
+    Register<TfRptProfissionalAgenda>("acProfissionalAgenda");
+    Register<TfRptPacienteAgenda>("acPacienteAgenda");
 
     TfAtualizarVersao::CloseChildWindows() = [] {
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -59,6 +80,10 @@ void RegisterProgramWindows()
     };
 
     TfAgendar::OpenEditor() = OpenAgendaEditor;
+    TfRealizarConsulta::OpenDocument() = [](ConsultationDocument document, const ConsultationDocumentValues& values) {
+        if (document == ConsultationDocument::Recibo)
+            OpenReceiptFromDesk(values);
+    };
     TfCadastrarProfissional::WorkingHoursWindow = [](QWidget* owner, const QString& idProfissional,
                                                      const QString& nome) -> QDialog* {
         auto* window = new TfParametrizarProfissional(owner);

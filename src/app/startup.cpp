@@ -11,6 +11,7 @@
 #include "core/startupfolders.h"
 #include "data/tfdac.h"
 #include "documents/defaultreports.h"
+#include "documents/reportmodules.h"
 #include "data/tfxdacmanager.h"
 #include "forms/generalerror.h"
 #include "forms/messageboxservice.h"
@@ -53,8 +54,9 @@ int RunQuelvo(int argc, char** argv)
             QCoreApplication::exit(ProgramEndCode());
         });
         TerminationSignals signalsClose([](int) { RequestProgramEnd(0); });
-        // Report output, template binding and the preference holders join here
+        // Report output, then template binding; the preference holders join here
         // as their modules arrive.
+        ReportModules reportModules;
 
         splash.reset();
         mainWindow.show();
