@@ -165,7 +165,11 @@ private slots:
         QCOMPARE(main.actionWindow(action), window.data());
         QCOMPARE(main.windowTabs()->count(), 1);
         QTest::keyClick(window, Qt::Key_Escape);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QVERIFY(!window);
         QCOMPARE(main.windowTabs()->count(), 0);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         main.close();
