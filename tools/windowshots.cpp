@@ -13,6 +13,7 @@
 #include "agenda/tfparametrizarprofissional.h"
 #include "agenda/tfrealizarconsulta.h"
 #include "app/actionwindows.h"
+#include "documents/tfrptemitirrecibo.h"
 #include "app/programwindows.h"
 #include "app/tflogin.h"
 #include "app/tfmain.h"
@@ -163,7 +164,8 @@ int main(int argc, char** argv)
                                     "acCadastrarUsuario", "acCadastrarLocal", "acCadastrarGrupoMedicamento",
                                     "acCadastrarMedicamento", "acCadastrarConvenio", "acCadastrarEspecialidade",
                                     "acCadastrarModeloAtestado", "acCadastrarExame", "acAgendar",
-                                    "acRealizarConsulta"};
+                                    "acRealizarConsulta", "acEmitirRecibo", "acProfissionalAgenda",
+                                    "acPacienteAgenda"};
     const QDateTime nine(QDate::currentDate(), QTime(9, 0));
     for (const QString& style : styles) {
         mainWindow.ChooseTheme(style);
@@ -217,6 +219,9 @@ int main(int argc, char** argv)
         record.Prepare("1", "1", "Dra. Inês Almeida", QDateTime(QDate::currentDate(), QTime(8, 0)),
                        QDateTime(QDate::currentDate(), QTime(8, 30)));
         SaveDialog(&record, prefix + "registroconsulta.png");
+        TfRptEmitirRecibo receipt;
+        receipt.Fill({"1", "1", "Dra. Inês Almeida", "1", "João da Silva", 150});
+        SaveDialog(&receipt, prefix + "rptemitirrecibo.png");
         // The update window before, during and after a download.
         TfAtualizarVersao update;
         SaveDialog(&update, prefix + "atualizarversao.png");

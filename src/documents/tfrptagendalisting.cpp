@@ -62,6 +62,7 @@ TfRptAgendaListing::TfRptAgendaListing(const QString& windowName, const QString&
     grid->addWidget(new QLabel(QStringLiteral("a"), panel), 4, 1, Qt::AlignCenter);
     grid->addWidget(m_dtFinal, 4, 2, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
+    FitToContents();
 }
 
 TfRptAgendaListing::~TfRptAgendaListing() = default;

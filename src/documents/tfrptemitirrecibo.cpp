@@ -50,6 +50,7 @@ TfRptEmitirRecibo::TfRptEmitirRecibo(QWidget* parent)
             grid->addWidget(rows.at(row).second.at(column), row, column + 1);
     }
     grid->setColumnStretch(2, 1);
+    FitToContents();
 }
 
 TfRptEmitirRecibo::~TfRptEmitirRecibo() = default;

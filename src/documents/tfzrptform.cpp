@@ -81,6 +81,12 @@ TfzRptForm::~TfzRptForm() = default;
 
 TfReports& TfzRptForm::Reports() { return ProgramReports(); }
 
+void TfzRptForm::FitToContents()
+{
+    layout()->activate();
+    adjustSize();
+}
+
 bool TfzRptForm::ValidateDateField(QLineEdit* field, const QString& label)
 {
     const QString text = EditText(field).trimmed();

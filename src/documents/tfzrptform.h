@@ -44,6 +44,9 @@ public slots:
 protected:
     // The run's binding module, through which every document is produced.
     static TfReports& Reports();
+    // Sizes the window to its fields; the subclass calls it once they are in
+    // place, so that a tab of the main window opens around them.
+    void FitToContents();
     // False, with the field's message and the focus in it, when the field
     // holds a text that is not a dd/MM/yyyy date; an empty field passes.
     bool ValidateDateField(QLineEdit* field, const QString& label);
