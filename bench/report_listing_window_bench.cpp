@@ -56,6 +56,7 @@ void Populate(int appointments)
 struct Figures {
     BenchTimes times;
     long residentFirstKiB = 0;   // after the first listing
+    long residentMiddleKiB = 0;  // after half the listings
     long residentLastKiB = 0;    // after the last
     qint64 fileBytes = 0;
 };
@@ -91,8 +92,11 @@ void ListingToPdf(benchmark::State& state, int size)
             state.SkipWithError("nenhum PDF escrito");
             return;
         }
-        if (run++ == 0)
+        ++run;
+        if (run == 1)
             figures.residentFirstKiB = ResidentKiB();
+        if (run == int(state.max_iterations / 2))
+            figures.residentMiddleKiB = ResidentKiB();
     }
     figures.residentLastKiB = ResidentKiB();
     figures.fileBytes = QFileInfo(file).size();
@@ -109,11 +113,12 @@ void ListingToPdf(benchmark::State& state, int size)
 void PrintSummary()
 {
     std::printf("\nlistagem Profissional/Agenda em PDF pela janela; meta < 3000 ms, memória sem crescer entre listagens\n");
-    std::printf("%12s %12s %12s %14s %14s %10s\n", "agendamentos", "parede ms", "proc. ms", "RSS 1ª (MiB)",
-                "RSS últ. (MiB)", "PDF KiB");
+    std::printf("%12s %12s %12s %14s %14s %14s %10s\n", "agendamentos", "parede ms", "proc. ms", "RSS 1ª (MiB)",
+                "RSS meio (MiB)", "RSS últ. (MiB)", "PDF KiB");
     for (const auto& [size, f] : Results)
-        std::printf("%12d %12.0f %12.0f %14.1f %14.1f %10lld\n", size, f.times.wall, f.times.cpu,
-                    f.residentFirstKiB / 1024.0, f.residentLastKiB / 1024.0, static_cast<long long>(f.fileBytes / 1024));
+        std::printf("%12d %12.0f %12.0f %14.1f %14.1f %14.1f %10lld\n", size, f.times.wall, f.times.cpu,
+                    f.residentFirstKiB / 1024.0, f.residentMiddleKiB / 1024.0, f.residentLastKiB / 1024.0,
+                    static_cast<long long>(f.fileBytes / 1024));
 }
 
 } // namespace
@@ -131,7 +136,7 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(QStringLiteral("ListingWindowToPdf/%1").arg(size).toStdString().c_str(),
                                      ListingToPdf, size)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(12);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
