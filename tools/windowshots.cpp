@@ -13,6 +13,7 @@
 #include "agenda/tfparametrizarprofissional.h"
 #include "agenda/tfrealizarconsulta.h"
 #include "app/actionwindows.h"
+#include "documents/tfrptemitirrecibo.h"
 #include "app/programwindows.h"
 #include "app/tflogin.h"
 #include "app/tfmain.h"
@@ -25,7 +26,7 @@
 #include "data/tfdac.h"
 #include "data/tfxdacmanager.h"
 #include "documents/defaultreports.h"
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "documents/tfemitirreceita2.h"
 #include "documents/tfhistoricopaciente.h"
 #include "documents/tfreports.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
     TfxDACManager manager;
     TfDAC applicationModule;
     TfMain mainWindow(&manager);
+    ReportModules reports;
     mainWindow.resize(1366, 768);
     mainWindow.show();
     Settle(20);
@@ -172,7 +174,8 @@ int main(int argc, char** argv)
                                     "acCadastrarMedicamento", "acCadastrarConvenio", "acCadastrarEspecialidade",
                                     "acCadastrarModeloAtestado", "acCadastrarExame", "acAgendar",
                                     "acRealizarConsulta", "acEmitirReceita", "acSolicitarExame",
-                                    "acHistoricoPaciente"};
+                                    "acHistoricoPaciente", "acEmitirRecibo", "acProfissionalAgenda",
+                                    "acPacienteAgenda"};
     const QDateTime nine(QDate::currentDate(), QTime(9, 0));
     for (const QString& style : styles) {
         mainWindow.ChooseTheme(style);
@@ -257,6 +260,9 @@ int main(int argc, char** argv)
                 request.btnIncluir()->click();
             }
         });
+        TfRptEmitirRecibo receipt;
+        receipt.Fill({"1", "1", "Dra. Inês Almeida", "1", "João da Silva", 150});
+        SaveDialog(&receipt, prefix + "rptemitirrecibo.png");
         // The update window before, during and after a download.
         TfAtualizarVersao update;
         SaveDialog(&update, prefix + "atualizarversao.png");
@@ -273,11 +279,10 @@ int main(int argc, char** argv)
         SaveDialog(&update, prefix + "atualizarversao-concluido.png", progress(QStringLiteral("Download concluído."), 1000));
     }
     // The printed documents, as PDF files beside the pictures.
-    ReportModule().outputHooks().openFile = [](const QString&) {};
-    ReportModule().Receita(nullptr, "1", QString(), output + "/receita-normal", "pdf", false, 0);
-    ReportModule().Receita(nullptr, "2", QString(), output + "/receita-especial", "pdf", false, 0);
-    ReportModule().PedidoExame(nullptr, "1", QString(), output + "/pedido-exame", "pdf", false, 0);
-    ReleaseReportModule();
+    ProgramReports().outputHooks().openFile = [](const QString&) {};
+    ProgramReports().Receita(nullptr, "1", QString(), output + "/receita-normal", "pdf", false, 0);
+    ProgramReports().Receita(nullptr, "2", QString(), output + "/receita-especial", "pdf", false, 0);
+    ProgramReports().PedidoExame(nullptr, "1", QString(), output + "/pedido-exame", "pdf", false, 0);
     mainWindow.close();
     SetMessageService(nullptr);
     return 0;

@@ -5,9 +5,15 @@
 #include "core/messageservice.h"
 #include "documents/tfemitirreceita.h"
 #include "documents/tfemitirreceita2.h"
+#include "documents/tfemitirrecibo.h"
 #include "documents/tfhistoricopaciente.h"
+#include "documents/tfrptemitirrecibo.h"
+#include "documents/tfrptpacienteagenda.h"
+#include "documents/tfrptprofissionalagenda.h"
 #include "documents/tfsolicitarexame.h"
 #include "documents/tfsolicitarexame2.h"
+
+#include <QApplication>
 
 #include <memory>
 
@@ -23,6 +29,19 @@ void OpenIssuingWindow(const ConsultationDocumentValues& values)
     window->exec();
 }
 
+// The desk's "Emitir Recibo": the receipt window over the consultation on the desk.
+void OpenReceiptFromDesk(const ConsultationDocumentValues& values)
+{
+    ReceiptConsultation consultation;
+    consultation.idAgenda = values.idAgenda;
+    consultation.idProfissional = values.idProfissional;
+    consultation.noProfissional = values.noProfissional;
+    consultation.idPaciente = values.idPaciente;
+    consultation.noPaciente = values.noPaciente;
+    consultation.valor = values.valor;
+    TfRptEmitirRecibo::Open(consultation, QApplication::activeWindow());
+}
+
 void OpenDeskDocument(ConsultationDocument document, const ConsultationDocumentValues& values)
 {
     switch (document) {
@@ -31,6 +50,9 @@ void OpenDeskDocument(ConsultationDocument document, const ConsultationDocumentV
         break;
     case ConsultationDocument::Exame:
         OpenIssuingWindow<TfSolicitarExame2>(values);
+        break;
+    case ConsultationDocument::Recibo:
+        OpenReceiptFromDesk(values);
         break;
     default:
         ShowMessage(QStringLiteral("Este documento ainda não pode ser emitido por esta versão do programa."));
@@ -45,5 +67,8 @@ void RegisterDocumentWindows()
     RegisterActionWindow(QStringLiteral("acEmitirReceita"), [] { return new TfEmitirReceita; });
     RegisterActionWindow(QStringLiteral("acSolicitarExame"), [] { return new TfSolicitarExame; });
     RegisterActionWindow(QStringLiteral("acHistoricoPaciente"), [] { return new TfHistoricoPaciente; });
+    RegisterActionWindow(QStringLiteral("acEmitirRecibo"), [] { return new TfEmitirRecibo; });
+    RegisterActionWindow(QStringLiteral("acProfissionalAgenda"), [] { return new TfRptProfissionalAgenda; });
+    RegisterActionWindow(QStringLiteral("acPacienteAgenda"), [] { return new TfRptPacienteAgenda; });
     TfRealizarConsulta::OpenDocument() = OpenDeskDocument;
 }

@@ -11,7 +11,7 @@
 #include "core/startupfolders.h"
 #include "data/tfdac.h"
 #include "documents/defaultreports.h"
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "data/tfxdacmanager.h"
 #include "forms/generalerror.h"
 #include "forms/messageboxservice.h"
@@ -54,13 +54,9 @@ int RunQuelvo(int argc, char** argv)
             QCoreApplication::exit(ProgramEndCode());
         });
         TerminationSignals signalsClose([](int) { RequestProgramEnd(0); });
-        // Report output and template binding: one module for the whole run,
-        // released before the main window and the connections.
-        CreateReportModule();
-        const struct ReportModuleRelease {
-            ~ReportModuleRelease() { ReleaseReportModule(); }
-        } releaseReports;
-        // The preference holders join here as their modules arrive.
+        // Report output, then template binding; the preference holders join here
+        // as their modules arrive.
+        ReportModules reportModules;
 
         splash.reset();
         mainWindow.show();

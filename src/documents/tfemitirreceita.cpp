@@ -1,7 +1,7 @@
 #include "documents/tfemitirreceita.h"
 
 #include "documents/documentfilenames.h"
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "documents/tfemitirreceita2.h"
 #include "documents/tfreports.h"
 
@@ -30,6 +30,6 @@ IssuingWindow* TfEmitirReceita::NewIssuingWindow()
 
 void TfEmitirReceita::PrintSaved(const QString& key)
 {
-    ReportModule().Receita(nullptr, key, QString(), DocumentBaseName(QStringLiteral("Receita_"), key),
+    ProgramReports().Receita(nullptr, key, QString(), DocumentBaseName(QStringLiteral("Receita_"), key),
                            QStringLiteral("frx"), true, 0);
 }

@@ -1,6 +1,6 @@
 #include "documents/tfemitirreceita2.h"
 
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "documents/tfreports.h"
 #include "forms/fieldrules.h"
 #include "forms/idlookup.h"
@@ -232,5 +232,5 @@ IssuedDocument TfEmitirReceita2::DocumentToSave() const
 
 void TfEmitirReceita2::PrintDocument(const ReportDataSet* rows, const QString& key, const QString& baseName)
 {
-    ReportModule().Receita(rows, key, QString(), baseName, QStringLiteral("frx"), true, 0);
+    ProgramReports().Receita(rows, key, QString(), baseName, QStringLiteral("frx"), true, 0);
 }

@@ -7,7 +7,7 @@
 #include "documents/documentfilenames.h"
 #include "documents/itemtablemodel.h"
 #include "documents/patienthistory.h"
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "documents/tfreports.h"
 #include "forms/fieldrules.h"
 #include "forms/idlookup.h"
@@ -280,7 +280,7 @@ void TfHistoricoPaciente::btnVisualizarReceitaClick()
 {
     const QString id = m_receitas->currentText().trimmed();
     if (!id.isEmpty())
-        ReportModule().Receita(nullptr, id, QString(), DocumentBaseName(QStringLiteral("Receita_"), id),
+        ProgramReports().Receita(nullptr, id, QString(), DocumentBaseName(QStringLiteral("Receita_"), id),
                                QStringLiteral("frx"), true, 0);
 }
 
@@ -288,7 +288,7 @@ void TfHistoricoPaciente::btnVisualizarAtestadoClick()
 {
     const QString id = m_atestados->currentText().trimmed();
     if (!id.isEmpty())
-        ReportModule().Atestado(nullptr, id, QString(), DocumentBaseName(QStringLiteral("Atestado_"), id),
+        ProgramReports().Atestado(nullptr, id, QString(), DocumentBaseName(QStringLiteral("Atestado_"), id),
                                 QStringLiteral("frx"), true, 0);
 }
 
@@ -296,7 +296,7 @@ void TfHistoricoPaciente::btnVisualizarPedidoExameClick()
 {
     const QString id = m_pedidos->currentText().trimmed();
     if (!id.isEmpty())
-        ReportModule().PedidoExame(nullptr, id, QString(), DocumentBaseName(QStringLiteral("Pedido_Exame_"), id),
+        ProgramReports().PedidoExame(nullptr, id, QString(), DocumentBaseName(QStringLiteral("Pedido_Exame_"), id),
                                    QStringLiteral("frx"), true, 0);
 }
 
@@ -305,6 +305,6 @@ void TfHistoricoPaciente::btnVisualizarAnotacoesClick()
     const QString patient = CurrentPatient();
     if (patient.isEmpty())
         return;
-    ReportModule().HistoricoPaciente(patient, m_start->text(), m_end->text(), QString(), QStringLiteral("frx"), true,
+    ProgramReports().HistoricoPaciente(patient, m_start->text(), m_end->text(), QString(), QStringLiteral("frx"), true,
                                      0);
 }

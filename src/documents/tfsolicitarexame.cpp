@@ -1,7 +1,7 @@
 #include "documents/tfsolicitarexame.h"
 
 #include "documents/documentfilenames.h"
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "documents/tfreports.h"
 
 #include <QLineEdit>
@@ -30,6 +30,6 @@ IssuingWindow* TfSolicitarExame::NewIssuingWindow()
 
 void TfSolicitarExame::PrintSaved(const QString& key)
 {
-    ReportModule().PedidoExame(nullptr, key, QString(), DocumentBaseName(QStringLiteral("Pedido_Exame_"), key),
+    ProgramReports().PedidoExame(nullptr, key, QString(), DocumentBaseName(QStringLiteral("Pedido_Exame_"), key),
                                QStringLiteral("frx"), true, 0);
 }

@@ -1,6 +1,6 @@
 #include "documents/tfsolicitarexame2.h"
 
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "documents/tfreports.h"
 #include "forms/fieldrules.h"
 #include "forms/idlookup.h"
@@ -155,5 +155,5 @@ IssuedDocument TfSolicitarExame2::DocumentToSave() const
 
 void TfSolicitarExame2::PrintDocument(const ReportDataSet* rows, const QString& key, const QString& baseName)
 {
-    ReportModule().PedidoExame(rows, key, QString(), baseName, QStringLiteral("frx"), true, 0);
+    ProgramReports().PedidoExame(rows, key, QString(), baseName, QStringLiteral("frx"), true, 0);
 }

@@ -62,8 +62,9 @@ QString TfxReports::PrintPreview2(const QString& Formato, bool Dialogar, const Q
         m_previewButtons |= PreviewButton::QuickExport;
         ExportFilter& pdf = Filter(ExportFormat::Pdf);
         pdf.showDialog = true;
-        // The quick export proposes this document's own name, never the last one written.
+        // The quick export proposes this document's own file, never the last one exported.
         pdf.fileName = Arquivo.trimmed().isEmpty() ? QString() : Arquivo + ExportExtension(ExportFormat::Pdf);
+        pdf.defaultPath = withoutTrailingSeparator(WorkFolder);
         if (!prepare())
             return result;
         m_hooks.preview(m_prepared, m_previewButtons, [this, &pdf] { runExport(pdf); });

@@ -1,8 +1,12 @@
 #include "documents/tfzrptform.h"
 
-#include "forms/windowteardown.h"
+#include "documents/reportmodules.h"
+#include "forms/fieldbinder.h"
+#include "forms/focusfield.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,8 +15,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TfzRptForm::TfzRptForm(QWidget* parent) : QDialog(parent)
+TfzRptForm::TfzRptForm(const QString& windowName, QWidget* parent) : TfzForm(windowName, parent)
 {
+    MainFormCenter = true;
     setWindowTitle(QStringLiteral("Impressão / Visualização"));
 
     auto* formatBox = new QGroupBox(QStringLiteral("Formato ao visualizar"));
@@ -24,6 +29,7 @@ TfzRptForm::TfzRptForm(QWidget* parent) : QDialog(parent)
         connect(choice, &QRadioButton::clicked, this, &TfzRptForm::rbFRXClick);
         m_formats.append(choice);
     }
+    formatLayout->addStretch(1);
     m_formats.first()->setChecked(true);
     formatChoice(QStringLiteral("xls"))->setVisible(false);
     formatChoice(QStringLiteral("rtf"))->setVisible(false);
@@ -71,7 +77,25 @@ TfzRptForm::TfzRptForm(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-TfzRptForm::~TfzRptForm() { DisconnectChildrenFrom(this); }
+TfzRptForm::~TfzRptForm() = default;
+
+TfReports& TfzRptForm::Reports() { return ProgramReports(); }
+
+void TfzRptForm::FitToContents()
+{
+    layout()->activate();
+    adjustSize();
+}
+
+bool TfzRptForm::ValidateDateField(QLineEdit* field, const QString& label)
+{
+    const QString text = EditText(field).trimmed();
+    if (text.isEmpty() || QDate::fromString(text, QStringLiteral("dd/MM/yyyy")).isValid())
+        return true;
+    ShowWarning(QStringLiteral("O campo \"%1\" não contém valor válido!").arg(label));
+    FocusForTyping(field);
+    return false;
+}
 
 QRadioButton* TfzRptForm::formatChoice(const QString& key) const
 {

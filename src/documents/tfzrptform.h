@@ -1,8 +1,11 @@
 #pragma once
 // Base window of the documents that ask how to output them: format, dialog
 // flag and copies on top, the subclass's own fields in the middle, and
-// "Visualizar", "Imprimir" and "Sair" at the bottom.
-#include <QDialog>
+// "Visualizar", "Imprimir" and "Sair" at the bottom. A TfzForm like every
+// window: the listings live as tabs of the main window, the receipt window is
+// a modal dialog centred on it.
+#include "forms/tfzform.h"
+
 #include <QString>
 
 class QCheckBox;
@@ -11,10 +14,13 @@ class QRadioButton;
 class QSpinBox;
 class QWidget;
 
-class TfzRptForm : public QDialog {
+class QLineEdit;
+class TfReports;
+
+class TfzRptForm : public TfzForm {
     Q_OBJECT
 public:
-    explicit TfzRptForm(QWidget* parent = nullptr);
+    explicit TfzRptForm(const QString& windowName = QStringLiteral("fzRptForm"), QWidget* parent = nullptr);
     ~TfzRptForm() override;
 
     // Where subclasses put their own fields.
@@ -36,6 +42,15 @@ public slots:
     virtual void btnSairClick();
 
 protected:
+    // The run's binding module, through which every document is produced.
+    static TfReports& Reports();
+    // Sizes the window to its fields; the subclass calls it once they are in
+    // place, so that a tab of the main window opens around them.
+    void FitToContents();
+    // False, with the field's message and the focus in it, when the field
+    // holds a text that is not a dd/MM/yyyy date; an empty field passes.
+    bool ValidateDateField(QLineEdit* field, const QString& label);
+
     QString FFormato;
     bool FDialogar = false;
 

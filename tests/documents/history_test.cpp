@@ -4,7 +4,7 @@
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "documents/defaultreports.h"
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "documents/tfhistoricopaciente.h"
 #include "documents/tfreports.h"
 #include "recordingmessages.h"
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -92,8 +91,8 @@ private slots:
             exported << proposed;
             return proposed;
         };
-        ReportModule().setOutputHooks(hooks);
-        const auto release = qScopeGuard([] { ReleaseReportModule(); });
+        ReportModules reports;
+        ProgramReports().setOutputHooks(hooks);
 
         TfHistoricoPaciente window;
         QVERIFY(ShowActive(window));

@@ -7,7 +7,7 @@
 #include "documents/defaultreports.h"
 #include "data/tfdac.h"
 #include "documents/issueddocumentstore.h"
-#include "documents/reportmodule.h"
+#include "documents/reportmodules.h"
 #include "documents/tfemitirreceita.h"
 #include "documents/tfemitirreceita2.h"
 #include "documents/tfreports.h"
@@ -58,6 +58,7 @@ void Seed()
 struct Office {
     TempDatabase db;
     RecordingMessages messages;
+    ReportModules reports;
     QStringList exported;
 
     Office()
@@ -74,9 +75,8 @@ struct Office {
         };
         hooks.print = [](const PreparedReport&, int, bool) {};
         hooks.openFile = [](const QString&) {};
-        ReportModule().setOutputHooks(hooks);
+        ProgramReports().setOutputHooks(hooks);
     }
-    ~Office() { ReleaseReportModule(); }
 };
 
 // Leaves the field as Tab would, so its lookup runs.

@@ -156,6 +156,26 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
+    // The preview's quick export proposes the previewed document's own file,
+    // not the one exported last.
+    void quickExportProposesItsOwnFile()
+    {
+        RecordingMessages messages;
+        TfxReports reports;
+        OutputLog log;
+        installRecorder(reports, log);
+        ReportOutputHooks hooks = reports.outputHooks();
+        hooks.preview = [](const PreparedReport&, PreviewButtons, const std::function<void()>& quickExport) {
+            quickExport();
+        };
+        reports.setOutputHooks(hooks);
+        loadReceipt(reports);
+        QCOMPARE(reports.PrintPreview2("pdf", false, WorkFolder + "Recibo_12", 0), WorkFolder + "Recibo_12.pdf");
+        QCOMPARE(reports.PrintPreview2("frx", true, WorkFolder + "Receita_7", 0), QString("frx"));
+        QCOMPARE(log.askedFor, QStringList{WorkFolder + "Receita_7.pdf"});
+        QVERIFY(messages.texts.isEmpty());
+    }
+
     // Variables, item rows and accents reach every format.
     void exportsReadBack()
     {
