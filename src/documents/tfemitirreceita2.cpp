@@ -192,7 +192,7 @@ QStringList TfEmitirReceita2::PreviewLines(const QVariantMap& row) const
     return lines;
 }
 
-bool TfEmitirReceita2::CheckSave()
+bool TfEmitirReceita2::CheckHeader()
 {
     // The professional too: a prescription without its professional could not be stored.
     return ValidateEach({m_tipo, m_validade, edIdProfissional(), edIdPaciente()});

@@ -124,7 +124,7 @@ QStringList TfSolicitarExame2::PreviewLines(const QVariantMap& row) const
     return lines;
 }
 
-bool TfSolicitarExame2::CheckSave()
+bool TfSolicitarExame2::CheckHeader()
 {
     // A request is stored with its professional and patient, whatever was changed after the exams were included.
     return ValidateEach({edIdProfissional(), edIdPaciente()});

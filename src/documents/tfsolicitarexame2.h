@@ -24,7 +24,7 @@ protected:
     void ItemToFields(const QVariantMap& row) override;
     QVariantMap HeaderValues() const override;
     QStringList PreviewLines(const QVariantMap& row) const override;
-    bool CheckSave() override;
+    bool CheckHeader() override;
     IssuedDocumentStatements SaveStatements() const override;
     IssuedDocument DocumentToSave() const override;
     void PrintDocument(const ReportDataSet* rows, const QString& key, const QString& baseName) override;
