@@ -39,3 +39,4 @@ insert into PEDIDO_EXAME values (1, cast('today' as date), 60, 1, 1, 1);
 insert into ITEM_PEDIDO_EXAME values (1, 1, 4, 'Hemograma', 'Jejum de 4 horas');
 insert into ITEM_PEDIDO_EXAME values (1, 2, 1, 'Ácido Úrico', 'Jejum de 8 horas');
 insert into ITEM_PEDIDO_EXAME values (1, 3, 2, 'Albumina', null);
+insert into ATESTADO values (1, cast('today' as date), 'Atesto, para os devidos fins, que João D''Ávila, CPF 111.444.777-35, esteve sob meus cuidados profissionais e deverá permanecer em repouso por 3 (três) dias, a partir de hoje.', 3, 'K02.1', 1, 1, 1);

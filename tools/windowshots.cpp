@@ -27,6 +27,7 @@
 #include "data/tfxdacmanager.h"
 #include "documents/defaultreports.h"
 #include "documents/reportmodules.h"
+#include "documents/tfemitiratestado2.h"
 #include "documents/tfemitirreceita2.h"
 #include "documents/tfhistoricopaciente.h"
 #include "documents/tfreports.h"
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDateEdit>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -173,7 +175,7 @@ int main(int argc, char** argv)
                                     "acCadastrarUsuario", "acCadastrarLocal", "acCadastrarGrupoMedicamento",
                                     "acCadastrarMedicamento", "acCadastrarConvenio", "acCadastrarEspecialidade",
                                     "acCadastrarModeloAtestado", "acCadastrarExame", "acAgendar",
-                                    "acRealizarConsulta", "acEmitirReceita", "acSolicitarExame",
+                                    "acRealizarConsulta", "acEmitirReceita", "acSolicitarExame", "acEmitirAtestado",
                                     "acHistoricoPaciente", "acEmitirRecibo", "acProfissionalAgenda",
                                     "acPacienteAgenda"};
     const QDateTime nine(QDate::currentDate(), QTime(9, 0));
@@ -263,6 +265,13 @@ int main(int argc, char** argv)
         TfRptEmitirRecibo receipt;
         receipt.Fill({"1", "1", "Dra. Inês Almeida", "1", "João da Silva", 150});
         SaveDialog(&receipt, prefix + "rptemitirrecibo.png");
+        TfEmitirAtestado2 certificate;
+        certificate.SetConsultation("1", QDate::currentDate().toString("dd/MM/yyyy"), "1", "Dra. Inês Almeida", "1",
+                                    "João D'Ávila", "1");
+        SaveDialog(&certificate, prefix + "emitiratestado2.png", [&] {
+            certificate.edDiasRepouso()->setValue(3);
+            typeKey(certificate.edIdModelo(), QStringLiteral("1"));
+        });
         // The update window before, during and after a download.
         TfAtualizarVersao update;
         SaveDialog(&update, prefix + "atualizarversao.png");
@@ -283,6 +292,7 @@ int main(int argc, char** argv)
     ProgramReports().Receita(nullptr, "1", QString(), output + "/receita-normal", "pdf", false, 0);
     ProgramReports().Receita(nullptr, "2", QString(), output + "/receita-especial", "pdf", false, 0);
     ProgramReports().PedidoExame(nullptr, "1", QString(), output + "/pedido-exame", "pdf", false, 0);
+    ProgramReports().Atestado(nullptr, "1", QString(), output + "/atestado", "pdf", false, 0);
     mainWindow.close();
     SetMessageService(nullptr);
     return 0;

@@ -2,9 +2,10 @@
 
 #include "agenda/tfrealizarconsulta.h"
 #include "app/actionwindows.h"
-#include "core/messageservice.h"
 #include "documents/tfemitirreceita.h"
 #include "documents/tfemitirreceita2.h"
+#include "documents/tfemitiratestado.h"
+#include "documents/tfemitiratestado2.h"
 #include "documents/tfemitirrecibo.h"
 #include "documents/tfhistoricopaciente.h"
 #include "documents/tfrptemitirrecibo.h"
@@ -51,11 +52,11 @@ void OpenDeskDocument(ConsultationDocument document, const ConsultationDocumentV
     case ConsultationDocument::Exame:
         OpenIssuingWindow<TfSolicitarExame2>(values);
         break;
+    case ConsultationDocument::Atestado:
+        OpenIssuingWindow<TfEmitirAtestado2>(values);
+        break;
     case ConsultationDocument::Recibo:
         OpenReceiptFromDesk(values);
-        break;
-    default:
-        ShowMessage(QStringLiteral("Este documento ainda não pode ser emitido por esta versão do programa."));
         break;
     }
 }
@@ -66,6 +67,7 @@ void RegisterDocumentWindows()
 {
     RegisterActionWindow(QStringLiteral("acEmitirReceita"), [] { return new TfEmitirReceita; });
     RegisterActionWindow(QStringLiteral("acSolicitarExame"), [] { return new TfSolicitarExame; });
+    RegisterActionWindow(QStringLiteral("acEmitirAtestado"), [] { return new TfEmitirAtestado; });
     RegisterActionWindow(QStringLiteral("acHistoricoPaciente"), [] { return new TfHistoricoPaciente; });
     RegisterActionWindow(QStringLiteral("acEmitirRecibo"), [] { return new TfEmitirRecibo; });
     RegisterActionWindow(QStringLiteral("acProfissionalAgenda"), [] { return new TfRptProfissionalAgenda; });

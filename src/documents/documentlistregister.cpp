@@ -3,7 +3,7 @@
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "core/sqlliterals.h"
-#include "documents/issuingwindow.h"
+#include "documents/consultationdocumentwindow.h"
 #include "forms/idlookup.h"
 #include "forms/readonlybox.h"
 #include "forms/tbzdbgrid.h"
@@ -151,7 +151,7 @@ void DocumentListRegister::btnIncluirClick()
         return;
     int saved = 0;
     {
-        std::unique_ptr<IssuingWindow> window(NewIssuingWindow());
+        std::unique_ptr<ConsultationDocumentWindow> window(NewIssuingWindow());
         window->exec();
         saved = window->LastSavedKey();
     }

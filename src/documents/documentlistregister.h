@@ -5,7 +5,7 @@
 // delete and the document's report. Saved documents are never edited.
 #include "registers/catalogueregister.h"
 
-class IssuingWindow;
+class ConsultationDocumentWindow;
 class QSpinBox;
 
 class DocumentListRegister : public CatalogueRegister {
@@ -28,7 +28,7 @@ public slots:
     void btnReportClick() override;
 
 protected:
-    virtual IssuingWindow* NewIssuingWindow() = 0;
+    virtual ConsultationDocumentWindow* NewIssuingWindow() = 0;
     // The saved document's preview.
     virtual void PrintSaved(const QString& key) = 0;
     // A read-only field of the record page.

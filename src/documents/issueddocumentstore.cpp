@@ -12,6 +12,8 @@ int SaveIssuedDocument(TfxDAC& module, const IssuedDocumentStatements& statement
         header.setParams(QVariantList{key} + document.header);
         header.execute();
 
+        if (document.items.isEmpty())
+            return;
         FbQuery item(module.ADUpdateTransaction);
         item.prepare(statements.itemInsert);
         int number = 0;

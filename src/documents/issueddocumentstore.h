@@ -13,7 +13,7 @@ class TfxDAC;
 struct IssuedDocumentStatements {
     QString maxKeySql;      // " select max(ID_RECEITA) from RECEITA "
     QString headerInsert;   // the key first, then the header's values, as "?"
-    QString itemInsert;     // the key, the item number (from 1), then the item's values
+    QString itemInsert;     // the key, the item number (from 1), then the item's values; empty for a single row
 };
 
 struct IssuedDocument {

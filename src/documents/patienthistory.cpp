@@ -18,6 +18,15 @@ QVariantMap RowOf(const FbQuery& query)
     return row;
 }
 
+// Only what the history shows of an appointment: a year of them is read at once.
+QVariantMap AppointmentOf(const FbQuery& query, const QList<int>& columns, const QStringList& names)
+{
+    QVariantMap row;
+    for (int i = 0; i < columns.size(); ++i)
+        row.insert(names.at(i), query.value(columns.at(i)));
+    return row;
+}
+
 } // namespace
 
 PatientHistory LoadPatientHistory(TfDAC& module, const QString& idProfissional, const QString& idPaciente,
@@ -52,8 +61,13 @@ PatientHistory LoadPatientHistory(TfDAC& module, const QString& idProfissional, 
                                  + QStringLiteral(" order by A.HH_INICIAL ");
     query = module.GetSelectDataSet(appointments, Default);
     const int patientColumn = query->indexOf(QStringLiteral("ID_PACIENTE"));
+    const QStringList shown{QStringLiteral("ID_AGENDA"), QStringLiteral("HH_INICIAL"), QStringLiteral("CONTEXTO"),
+                            QStringLiteral("ANOTACAO"), QStringLiteral("VR_CONSULTA")};
+    QList<int> columns;
+    for (const QString& name : shown)
+        columns << query->indexOf(name);
     while (query->next())
-        history.appointments[query->value(patientColumn).toInt()] << RowOf(*query);
+        history.appointments[query->value(patientColumn).toInt()] << AppointmentOf(*query, columns, shown);
     return history;
 }
 

@@ -14,7 +14,8 @@ class TfDAC;
 
 struct PatientHistory {
     QList<QVariantMap> patients;                  // ID_PACIENTE, NOME, CPF…, by name
-    QHash<int, QList<QVariantMap>> appointments;  // by ID_PACIENTE, in time order
+    // By ID_PACIENTE, in time order: ID_AGENDA, HH_INICIAL, CONTEXTO, ANOTACAO and VR_CONSULTA.
+    QHash<int, QList<QVariantMap>> appointments;
 };
 
 struct AppointmentDocuments {

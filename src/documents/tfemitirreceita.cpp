@@ -23,7 +23,7 @@ TfEmitirReceita::TfEmitirReceita(QWidget* parent)
     setColumnLayout({80, 80, 90, 90, -1, -1, -1, 220, 220});
 }
 
-IssuingWindow* TfEmitirReceita::NewIssuingWindow()
+ConsultationDocumentWindow* TfEmitirReceita::NewIssuingWindow()
 {
     return new TfEmitirReceita2;
 }

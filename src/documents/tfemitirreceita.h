@@ -8,6 +8,6 @@ public:
     explicit TfEmitirReceita(QWidget* parent = nullptr);
 
 protected:
-    IssuingWindow* NewIssuingWindow() override;
+    ConsultationDocumentWindow* NewIssuingWindow() override;
     void PrintSaved(const QString& key) override;
 };

@@ -150,6 +150,7 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     splitter->addWidget(patientsBox);
     splitter->addWidget(historyBox);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({360, 600});
 
     auto* bottom = new QHBoxLayout;
     QPushButton* viewReceita = nullptr;

@@ -23,7 +23,7 @@ TfSolicitarExame::TfSolicitarExame(QWidget* parent)
     setColumnLayout({100, 90, 90, -1, -1, -1, 200, 200});
 }
 
-IssuingWindow* TfSolicitarExame::NewIssuingWindow()
+ConsultationDocumentWindow* TfSolicitarExame::NewIssuingWindow()
 {
     return new TfSolicitarExame2;
 }

@@ -8,6 +8,6 @@ public:
     explicit TfSolicitarExame(QWidget* parent = nullptr);
 
 protected:
-    IssuingWindow* NewIssuingWindow() override;
+    ConsultationDocumentWindow* NewIssuingWindow() override;
     void PrintSaved(const QString& key) override;
 };

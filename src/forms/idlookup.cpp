@@ -41,6 +41,7 @@ QString IdNotRegisteredMessage(const QString& table)
         {QStringLiteral("MEDICAMENTO"), QStringLiteral("Medicamento \"%1\" não registrado!")},
         {QStringLiteral("AGENDA"), QStringLiteral("Agenda \"%1\" não registrada!")},
         {QStringLiteral("EXAME"), QStringLiteral("TipoExame \"%1\" não registrado!")},
+        {QStringLiteral("MODELO_ATESTADO"), QStringLiteral("Texto \"%1\" não registrado!")},
     };
     return messages.value(table.toUpper());
 }
