@@ -50,6 +50,7 @@ IdLookup::IdLookup(QLineEdit* idEdit, const QString& table, const QString& keyCo
                    const QList<QLineEdit*>& valueEdits, TfxDAC* module, SearchWindowFactory searchWindow)
     : QObject(idEdit),
       m_idEdit(idEdit),
+      m_editObject(idEdit),
       m_table(table),
       m_keyColumn(keyColumn),
       m_valueColumns(valueColumns.split(u';', Qt::SkipEmptyParts)),
@@ -74,7 +75,11 @@ IdLookup* IdLookup::of(const QLineEdit* idEdit)
 
 bool IdLookup::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_idEdit && event->type() == QEvent::FocusOut && !m_inLookup && !RestoringFocus
+    // A window being torn down silences its descendants, this lookup among them:
+    // its edit, losing the focus as it is destroyed, must not be looked up.
+    if (signalsBlocked())
+        return QObject::eventFilter(watched, event);
+    if (watched == m_editObject && event->type() == QEvent::FocusOut && !m_inLookup && !RestoringFocus
         && LeavesTheEdit(static_cast<QFocusEvent*>(event)->reason()))
         Lookup();
     return QObject::eventFilter(watched, event);

@@ -54,6 +54,7 @@ protected:
 
 private:
     QPointer<QLineEdit> m_idEdit;
+    QObject* m_editObject;   // the same edit, compared without a cast while it is being destroyed
     QString m_table;
     QString m_keyColumn;
     QStringList m_valueColumns;

@@ -10,6 +10,7 @@
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "documents/defaultreports.h"
+#include "documents/consultationdocumentwindow.h"
 #include "documents/reportmodules.h"
 #include "documents/tfemitirrecibo.h"
 #include "documents/tfreports.h"
@@ -22,7 +23,9 @@
 #include "testhelpers.h"
 #include "testregistry.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,6 +144,54 @@ private slots:
         QTest::newRow("recibos") << "acEmitirRecibo" << "fEmitirRecibo" << "Emitir Recibos";
         QTest::newRow("profissional") << "acProfissionalAgenda" << "fRptProfissionalAgenda" << "Lista Profissional / Agenda";
         QTest::newRow("paciente") << "acPacienteAgenda" << "fRptPacienteAgenda" << "Lista Paciente / Agenda";
+        QTest::newRow("receitas") << "acEmitirReceita" << "fEmitirReceita" << "Emitir Receitas";
+        QTest::newRow("exames") << "acSolicitarExame" << "fSolicitarExame" << "Solicitar Exames";
+        QTest::newRow("atestados") << "acEmitirAtestado" << "fEmitirAtestado" << "Emitir Atestados";
+        QTest::newRow("histórico") << "acHistoricoPaciente" << "fHistoricoPaciente" << "Histórico de Pacientes";
+    }
+
+    // The desk's document buttons open the issuing window, modal, on the desk's
+    // appointment: its keys fixed, its date the appointment's.
+    void issuingWindowsFromDesk_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("windowName");
+        QTest::newRow("prescription") << "Emitir Receita" << "fEmitirReceita2";
+        QTest::newRow("exam request") << "Solicitar Exame" << "fSolicitarExame2";
+        QTest::newRow("certificate") << "Emitir Atestado" << "fEmitirAtestado2";
+    }
+
+    void issuingWindowsFromDesk()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, windowName);
+        TempDatabase db;
+        Execute({"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Dra. Inês', 1)",
+                 "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'João', 1)",
+                 "insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, VR_CONSULTA, "
+                 "ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (1, '2024-03-05 09:00', '2024-03-05 09:30', "
+                 "'Consulta', 'Consulta/Sala de Espera', 'Sala de Espera', 150, 1, 1, 1)"});
+        RecordingMessages messages;
+        ReportModules modules;
+        ProgramWiring wiring;
+        TfRealizarConsulta record;
+        record.Prepare("1", "1", "Dra. Inês", QDateTime(QDate(2024, 3, 5), QTime(9, 0)),
+                       QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+        QVERIFY(ShowActive(record));
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<ConsultationDocumentWindow*>(QApplication::activeModalWidget());
+            QVERIFY(window);
+            const auto closeIt = qScopeGuard([window] { window->close(); });
+            opened = window->objectName();
+            QCOMPARE(window->edData()->text(), QString("05/03/2024"));
+            QCOMPARE(window->edNoPaciente()->text(), QString("João"));
+            QVERIFY(!window->edIdPaciente()->isEnabled());
+        });
+        QTest::mouseClick(record.button(button), Qt::LeftButton);
+        QCOMPARE(opened, windowName);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        record.close();
     }
 
     void actionsOpenTabs()
