@@ -6,23 +6,33 @@
 // (QUELVO_FB_PORT, when one listens). Goal: under 50 ms embedded and 80 ms
 // through the server, at most 13 statements.
 //
+// Certificate: from the window opened by the desk, composed from the seed
+// template, "Visualizar Atestado Corrente" through the preview's quick export
+// to a PDF file. Goal: under 100 ms warm.
+//
 // History: one professional with 5 000 appointments over a year, 300 patients,
 // documents on every third appointment. "Pesquisar" to the first screen (goal
 // under 150 ms), then moving from one appointment to the next, which refills the
 // three document lists (goal under 10 ms, one statement for the three).
 #include "benchclock.h"
 #include "benchdatabase.h"
+#include "core/appglobals.h"
 #include "core/localtimezone.h"
 #include "data/fbquery.h"
 #include "data/tfdac.h"
 #include "documents/reportmodules.h"
+#include "documents/defaultreports.h"
+#include "documents/tfemitiratestado2.h"
 #include "documents/tfemitirreceita2.h"
+#include "documents/tfreports.h"
 #include "documents/tfhistoricopaciente.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -91,6 +101,40 @@ void SavePrescription(benchmark::State& state, bool throughServer)
     }
     const QString name = throughServer ? "servidor" : "embarcado";
     Results[name] = {{clock.wallMs(), clock.cpuMs()}, double(statements) / double(state.iterations())};
+    window.close();
+}
+
+void CertificateToPdf(benchmark::State& state)
+{
+    TempDatabase db;
+    SeedConsultation();
+    InstallDefaultReports(ReportsFolder);
+    ReportModules modules;
+    QString written;
+    ReportOutputHooks hooks = modules.binding().outputHooks();
+    hooks.preview = [](const PreparedReport&, PreviewButtons, const std::function<void()>& quickExport) {
+        quickExport();
+    };
+    hooks.askExportFile = [&written](ExportFormat, const QString& proposed) { return written = proposed; };
+    modules.binding().setOutputHooks(hooks);
+    TfEmitirAtestado2 window;
+    window.SetConsultation("1", "05/03/2024", "1", "Dra. Inês", "1", "João", "1");
+    window.show();
+    window.edDiasRepouso()->setValue(3);
+    window.edIdModelo()->setText("1");
+    window.btnMontarTextoClick();
+    window.btnVisualizarCorrenteClick();   // warm: fonts and template read once
+    BenchClock clock;
+    for (auto _ : state) {
+        clock.start();
+        window.btnVisualizarCorrenteClick();
+        clock.stop();
+        if (!QFileInfo::exists(written)) {
+            state.SkipWithError("nenhum PDF escrito");
+            return;
+        }
+    }
+    Results["atestado: do consultório ao PDF"] = {{clock.wallMs(), clock.cpuMs()}, 0};
     window.close();
 }
 
@@ -181,7 +225,7 @@ void HistoryNextAppointment(benchmark::State& state)
 void PrintSummary()
 {
     std::printf("\ndocumentos do consultório; metas: salvar < 50 ms embarcado e < 80 ms servidor (<= 13 comandos), "
-                "histórico < 150 ms, próxima consulta < 10 ms\n");
+                "atestado < 100 ms, histórico < 150 ms, próxima consulta < 10 ms\n");
     std::printf("%-30s %12s %12s %20s\n", "medida", "parede ms", "proc. ms", "comandos preparados");
     for (const auto& [name, f] : Results)
         std::printf("%-30s %12.2f %12.2f %20.1f\n", qPrintable(name), f.times.wall, f.times.cpu, f.statements);
@@ -203,6 +247,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("SavePrescription10Items/server", SavePrescription, true)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(40);
+    benchmark::RegisterBenchmark("CertificateToPdf", CertificateToPdf)->Unit(benchmark::kMillisecond)->Iterations(30);
     benchmark::RegisterBenchmark("HistoryFirstScreen", HistoryFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(10);
     benchmark::RegisterBenchmark("HistoryNextAppointment", HistoryNextAppointment)
         ->Unit(benchmark::kMillisecond)

@@ -1,10 +1,14 @@
 #include "agenda/appointmentstore.h"
 
+#include "data/agendaevents.h"
 #include "data/fberror.h"
 #include "data/fbquery.h"
 #include "data/newkey.h"
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -77,6 +81,27 @@ void Write(TfDAC& module, const AppointmentRecord& r, bool inserting)
     command.execute();
 }
 
+// The professional and day of a stored appointment, read in the update transaction (none when it is gone).
+std::optional<std::pair<int, QDate>> StoredDay(TfDAC& module, int idAgenda)
+{
+    FbQuery query(module.ADUpdateTransaction);
+    query.prepare(QStringLiteral("select ID_PROFISSIONAL, HH_INICIAL from AGENDA where ID_AGENDA = ?"));
+    query.setParams({idAgenda});
+    query.open();
+    if (!query.next())
+        return std::nullopt;
+    return std::make_pair(query.value(0).toInt(), query.value(1).toDateTime().date());
+}
+
+// Every open day agenda of these days hears of the change when it is committed.
+void PostDayChanged(TfDAC& module, const std::optional<std::pair<int, QDate>>& before, int idProfissional,
+                    const QDate& date)
+{
+    PostAgendaEvent(module.ADUpdateTransaction, idProfissional, date);
+    if (before && (before->first != idProfissional || before->second != date))
+        PostAgendaEvent(module.ADUpdateTransaction, before->first, before->second);
+}
+
 } // namespace
 
 SlotTakenError::SlotTakenError()
@@ -98,7 +123,9 @@ int SaveAppointment(TfDAC& module, AppointmentRecord& record)
 {
     if (record.idAgenda > 0) {
         UnitOfWork work(module);
+        const auto before = StoredDay(module, record.idAgenda);
         Write(module, record, false);
+        PostDayChanged(module, before, record.idProfissional, record.inicio.date());
         work.commit();
         return record.idAgenda;
     }
@@ -129,6 +156,7 @@ int SaveAppointment(TfDAC& module, AppointmentRecord& record)
                     throw SlotTakenError();
                 throw;
             }
+            PostAgendaEvent(module.ADUpdateTransaction, candidate.idProfissional, candidate.inicio.date());
         },
         options);
     record = candidate;
@@ -138,6 +166,9 @@ int SaveAppointment(TfDAC& module, AppointmentRecord& record)
 void DeleteAppointment(TfDAC& module, int idAgenda)
 {
     UnitOfWork work(module);
+    const auto before = StoredDay(module, idAgenda);
     module.ComandoExecute(QStringLiteral(" delete from AGENDA   where ID_AGENDA = ?"), {idAgenda}, Update);
+    if (before)
+        PostAgendaEvent(module.ADUpdateTransaction, before->first, before->second);
     work.commit();
 }

@@ -1,10 +1,13 @@
 #include "agenda/tfagendar.h"
 
 #include "agenda/dayrowsmodel.h"
+#include "agenda/nextfreeslot.h"
 #include "core/messageservice.h"
 #include "data/tfdac.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 
 std::function<void(const AgendaEditorRequest&)>& TfAgendar::OpenEditor()
 {
@@ -15,6 +18,33 @@ std::function<void(const AgendaEditorRequest&)>& TfAgendar::OpenEditor()
 TfAgendar::TfAgendar(QWidget* parent) : TfDayForm(QStringLiteral("fAgendar"), QStringLiteral("Agendar Consultas"), parent)
 {
     HelpContext = 210;
+    auto* next = new QPushButton(QStringLiteral("Próximo horário livre"), this);
+    next->setObjectName(QStringLiteral("btnProximoLivre"));
+    next->setAutoDefault(false);
+    addAction(next);
+    connect(next, &QPushButton::clicked, this, &TfAgendar::btnProximoLivreClick);
+}
+
+void TfAgendar::btnProximoLivreClick()
+{
+    if (idProfissionalEdit()->text().trimmed().isEmpty() || nomeProfissionalEdit()->text().isEmpty()) {
+        ShowWarning(QStringLiteral("Informe o profissional antes de procurar um horário livre."));
+        idProfissionalEdit()->setFocus();
+        return;
+    }
+    bool numeric = false;
+    const int length = tempoConsultaEdit()->text().trimmed().toInt(&numeric);
+    const FreeSlotSearch search = FindNextFreeSlot(module(), idProfissionalEdit()->text().toInt(), dateEdit()->date(),
+                                                   QDateTime::currentDateTime(), numeric ? length : 0);
+    if (!search.problem.isEmpty()) {
+        ShowWarning(search.problem);
+        return;
+    }
+    if (!search.found) {
+        ShowMessage(QStringLiteral("Nenhum horário livre nos próximos 12 meses."));
+        return;
+    }
+    ShowInstant(search.inicio);
 }
 
 TfAgendar::~TfAgendar() = default;

@@ -27,4 +27,6 @@ public:
     static std::function<void(const AgendaEditorRequest&)>& OpenEditor();
 
     void grdAgendaDblClick(int row) override;
+    // "Próximo horário livre": from the shown day on, the first free slot.
+    void btnProximoLivreClick();
 };

@@ -1,5 +1,7 @@
 #include "agenda/tfdayform.h"
 
+#include "data/agendaevents.h"
+
 #include "agenda/dayrowsmodel.h"
 #include "forms/readonlybox.h"
 #include "forms/windowscolor.h"
@@ -22,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +39,12 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     : TfzForm(windowName, parent), m_module(std::make_unique<TfDAC>())
 {
     setWindowTitle(caption);
+    m_changes = new AgendaEventListener(m_module->ADConnection, this);
+    m_refreshSoon = new QTimer(this);
+    m_refreshSoon->setSingleShot(true);
+    m_refreshSoon->setInterval(40);
+    connect(m_refreshSoon, &QTimer::timeout, this, &TfDayForm::RefreshDay);
+    connect(m_changes, &AgendaEventListener::posted, m_refreshSoon, qOverload<>(&QTimer::start));
     resize(1040, 660);
 
     auto* parameters = new QGroupBox(QStringLiteral("Parâmetros"), this);
@@ -75,6 +85,7 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     actionsLayout->addWidget(m_date);
     actionsLayout->addWidget(refresh);
     actionsLayout->addStretch();
+    m_actions = actionsLayout;
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setLocale(BrazilianLocale());   // month and weekday names in Portuguese
@@ -156,8 +167,68 @@ void TfDayForm::FormShow()
     m_idProfissional->setFocus();
 }
 
+void TfDayForm::addAction(QWidget* button)
+{
+    m_actions->insertWidget(m_actions->count() - 1, button);
+}
+
+void TfDayForm::ShowInstant(const QDateTime& instant)
+{
+    m_date->setDate(instant.date());
+    m_calendar->blockSignals(true);
+    m_calendar->setSelectedDate(instant.date());
+    m_calendar->blockSignals(false);
+    BuildDay();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->rows().at(row).inicio == instant) {
+            m_grid->selectRow(row);
+            m_grid->scrollTo(m_model->index(row, 0));
+            break;
+        }
+    }
+}
+
+bool TfDayForm::followsChanges() const
+{
+    return m_changes->isListening();
+}
+
+void TfDayForm::RefreshDay()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    const int column = current.isValid() ? current.column() : 0;
+    QDateTime start;
+    int idAgenda = 0;
+    if (current.isValid() && current.row() < m_model->rowCount()) {
+        start = m_model->rows().at(current.row()).inicio;
+        idAgenda = m_model->rows().at(current.row()).idAgenda;
+    }
+    const int scroll = m_grid->verticalScrollBar()->value();
+    BuildDay();
+    // The same appointment, or else the same time, stays selected.
+    int keep = -1;
+    for (int row = 0; row < m_model->rowCount() && keep < 0; ++row)
+        if (idAgenda != 0 && m_model->rows().at(row).idAgenda == idAgenda)
+            keep = row;
+    for (int row = 0; row < m_model->rowCount() && keep < 0; ++row)
+        if (start.isValid() && m_model->rows().at(row).inicio == start)
+            keep = row;
+    if (keep >= 0)
+        m_grid->setCurrentIndex(m_model->index(keep, column));
+    m_grid->verticalScrollBar()->setValue(scroll);
+}
+
+void TfDayForm::FormActivate()
+{
+    TfzForm::FormActivate();
+    // A connection that lost its events catches up when the user comes back.
+    if (!m_changes->isListening() && !m_idProfissional->text().trimmed().isEmpty() && m_model->rowCount() > 0)
+        RefreshDay();
+}
+
 void TfDayForm::FormClose()
 {
+    m_changes->stop();
     SaveSettings();
     m_model->setRows({});
     TfzForm::FormClose();
@@ -216,6 +287,10 @@ void TfDayForm::BuildDay()
         m_problem->setVisible(!day.problem.isEmpty());
         if (!day.rows.isEmpty())
             m_grid->selectRow(0);
+        // From now on, what another workstation writes to this day shows here.
+        const QString changes = AgendaEventName(m_idProfissional->text().toInt(), date);
+        if (!m_changes->isListening() || m_changes->eventName() != changes)
+            m_changes->listen(changes);
     } catch (const std::exception& error) {
         ShowException(error);
     }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class AgendaEventListener;
 class DayRowsModel;
 class QCalendarWidget;
 class QDateEdit;
@@ -22,6 +23,11 @@ public:
     ~TfDayForm() override;
 
     void BuildDay();
+    // Builds the day again, keeping the selected row and the scroll position
+    // (another workstation changed the day, or the window came back).
+    void RefreshDay();
+    // The day's changes reach the window while this holds.
+    bool followsChanges() const;
     virtual void grdAgendaDblClick(int row) = 0;
 
     QLineEdit* idProfissionalEdit() const { return m_idProfissional; }
@@ -35,9 +41,14 @@ public:
 
 protected:
     void FormShow() override;
+    void FormActivate() override;
     void FormClose() override;
 
     QStringList FieldsOfDayBox(const QDate& date) const;
+    // The "Ações" row, for the subclass's own buttons (before its stretch).
+    void addAction(QWidget* button);
+    // Shows the day of this instant with its row selected.
+    void ShowInstant(const QDateTime& instant);
     TfDAC& module() const { return *m_module; }
     DayRowsModel* model() const { return m_model; }
 
@@ -55,5 +66,8 @@ private:
     QCalendarWidget* m_calendar;
     QTableView* m_grid;
     QLabel* m_problem;
+    class QHBoxLayout* m_actions;
     DayRowsModel* m_model;
+    AgendaEventListener* m_changes;
+    class QTimer* m_refreshSoon;   // several changes heard close together rebuild the day once
 };
