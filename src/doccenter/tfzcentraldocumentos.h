@@ -3,13 +3,14 @@
 // choose), the message that sends the chosen ones as attachments through an
 // SMTP account, and the accounts of emails.ini. The password is typed for
 // each sending and kept nowhere.
+#include "doccenter/documentdrag.h"
 #include "doccenter/emailaccounts.h"
 #include "doccenter/smtpsending.h"
 #include "forms/tfzformbar.h"
 
 #include <functional>
 
-class DocumentList;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;

@@ -161,9 +161,11 @@ private slots:
         QTest::addColumn<QString>("xPriority");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("receivedSubject");
-        QTest::newRow("Alta, alias as name") << 0 << false << "Atestado de João — ação nº 3" << "1 (Highest)"
-                                             << "Consultório São José <conta@quelvo.test>"
-                                             << "Atestado de João — ação nº 3";
+        // Long enough to be cut into several encoded words.
+        const QString accented = "Atestado de João — ação nº 3, receita e recibo da consulta de março (Clínica "
+                                 "São José) 😀";
+        QTest::newRow("Alta, alias as name") << 0 << false << accented << "1 (Highest)"
+                                             << "Consultório São José <conta@quelvo.test>" << accented;
         QTest::newRow("Baixa, address as name, blank subject")
             << 2 << true << "  " << "5 (Lowest)" << "conta@quelvo.test" << "Quelvo 2016 - Remessa de Documentos";
     }
