@@ -154,10 +154,7 @@ QWidget* TfzCentralDocumentos::BuildDocumentsPage()
     cbFiltro->setInsertPolicy(QComboBox::NoInsert);
     filterRow->addWidget(cbFiltro, 1);
     const QColor ink = palette().color(QPalette::ButtonText);
-    // The trash picture in a red that also reads on a dark style.
-    const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    btnLixeira = HintButton(QStringLiteral("edit-delete"), QStringLiteral("Lixeira"), page,
-                            dark ? QColor(0xff, 0x8a, 0x80) : QColor(0xda, 0x44, 0x53));
+    btnLixeira = HintButton(QStringLiteral("edit-delete"), QStringLiteral("Lixeira"), page);
     btnSelecionarTodos = HintButton(QStringLiteral("window-duplicate"), SelectAll, page);
     btnAtualizar = HintButton(QStringLiteral("view-refresh"), QStringLiteral("Atualizar lista de documentos"), page, ink);
     filterRow->addWidget(btnLixeira);
@@ -329,7 +326,7 @@ QWidget* TfzCentralDocumentos::BuildAccountsPage()
     grdContas->verticalHeader()->setDefaultSectionSize(grdContas->fontMetrics().height() + 8);
     grdContas->horizontalHeader()->setStretchLastSection(true);
     // Each column at least as wide as its title.
-    const QList<int> widths{110, 190, 230, 55, 0, 95, 100};
+    const QList<int> widths{105, 165, 195, 50, 0, 90, 90};
     for (int column = 0; column < 7; ++column)
         grdContas->setColumnWidth(column, qMax(widths.at(column), grdContas->horizontalHeader()->sectionSizeHint(column)));
     layout->addWidget(grdContas, 1);
