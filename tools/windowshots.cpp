@@ -32,6 +32,8 @@
 #include "documents/tfhistoricopaciente.h"
 #include "documents/tfreports.h"
 #include "documents/tfsolicitarexame2.h"
+#include "doccenter/emailaccounts.h"
+#include "doccenter/tfzcentraldocumentos.h"
 #include "forms/idlookup.h"
 #include "forms/portuguesetexts.h"
 #include "forms/tfzregistro.h"
@@ -45,6 +47,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QDateEdit>
 #include <QSpinBox>
 #include <QProgressBar>
@@ -131,6 +138,58 @@ void SaveDialog(QDialog* dialog, const QString& path, const std::function<void()
     dialog->hide();
 }
 
+// Sample documents in the work folder and two e-mail accounts.
+void SeedDocumentCenter()
+{
+    for (const char* name : {"Receita_João_da_Silva_0001.pdf", "Atestado_Maria_Souza_0002.pdf",
+                             "Recibo_0003.html", "PedidoExame_0004.pdf", "Agenda_Profissional.xls",
+                             "Historico_Paciente.rtf", "Orientacoes.txt"}) {
+        QFile file(WorkFolder + QString::fromUtf8(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("sample");
+    }
+    SaveEmailAccounts(EmailsIniPath(),
+                      {{QStringLiteral("Consultório"), QStringLiteral("smtp.clinicasaojose.com.br"),
+                        QStringLiteral("recepcao@clinicasaojose.com.br"), QStringLiteral("587"), QStringLiteral("S"),
+                        QStringLiteral("ExplicitTLS"), QString()},
+                       {QStringLiteral("Dra. Inês"), QStringLiteral("smtp.gmail.com"),
+                        QStringLiteral("ines.almeida@gmail.com"), QStringLiteral("465"), QStringLiteral("S"),
+                        QStringLiteral("ImplicitTLS"), QString()}});
+}
+
+// The document center's three pages with a selection, and a sending in progress.
+void ShotDocumentCenter(TfMain& mainWindow, const QString& prefix)
+{
+    QAction* item = mainWindow.action(QStringLiteral("acCentralDocumentos"));
+    if (!item)
+        return;
+    item->trigger();
+    Settle(10);
+    auto* center = mainWindow.findChild<TfzCentralDocumentos*>();
+    if (!center)
+        return;
+    for (int i : {0, 2})
+        center->lstDocumentos->item(i)->setSelected(true);
+    center->btnMover->click();
+    center->lstDocumentos->item(4)->setSelected(true);
+    Save(&mainWindow, prefix + "centraldocumentos.png");
+    center->pgcCentral->setCurrentIndex(1);
+    center->edSenha->setText(QStringLiteral("segredo"));
+    center->edDestinatario->setText(QStringLiteral("joao.silva@email.com.br"));
+    center->edCopia->setText(QStringLiteral("arquivo@clinicasaojose.com.br"));
+    center->mmMensagem->setPlainText(QStringLiteral("Prezado João,\n\nSeguem a receita e o recibo da consulta.\n\n"
+                                                    "Atenciosamente,\nClínica São José"));
+    Save(&mainWindow, prefix + "centraldocumentos-mensagem.png");
+    center->SetStatus(QStringLiteral("Enviando a mensagem... 42%"));
+    Save(&mainWindow, prefix + "centraldocumentos-enviando.png");
+    center->SetStatus(QStringLiteral("ERRO: Usuário ou senha recusados pelo servidor smtp.gmail.com:465."), true);
+    Save(&mainWindow, prefix + "centraldocumentos-erro.png");
+    center->pgcCentral->setCurrentIndex(2);
+    center->grdContas->selectRow(1);
+    Save(&mainWindow, prefix + "centraldocumentos-emails.png");
+    mainWindow.CloseChildWindows();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,6 +229,7 @@ int main(int argc, char** argv)
     mainWindow.show();
     Settle(20);
     SeedSampleOffice(sampleSql);
+    SeedDocumentCenter();
 
     const QStringList tabActions = {"acCadastrarPaciente", "acCadastrarProfissional", "acCadastrarEspecializacao",
                                     "acCadastrarUsuario", "acCadastrarLocal", "acCadastrarGrupoMedicamento",
@@ -208,6 +268,7 @@ int main(int argc, char** argv)
             }
             mainWindow.CloseChildWindows();
         }
+        ShotDocumentCenter(mainWindow, prefix);
 
         TfLogin login;
         SaveDialog(&login, prefix + "login.png");

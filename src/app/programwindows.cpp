@@ -6,6 +6,8 @@
 #include "agenda/tfparametrizarprofissional.h"
 #include "app/actionwindows.h"
 #include "app/documentwindows.h"
+#include "app/fileopener.h"
+#include "doccenter/tfcentraldocumentos.h"
 #include "app/tflogin.h"
 #include "registers/tfcadastrarconvenio.h"
 #include "registers/tfcadastrarespecialidade.h"
@@ -22,6 +24,9 @@
 #include "update/tfatualizarversao.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <QLineEdit>
 
@@ -31,6 +36,19 @@ template <class Window>
 void Register(const char* action)
 {
     RegisterActionWindow(QString::fromLatin1(action), [] { return new Window; });
+}
+
+// "Central Documentos": the document center, whose documents open with the
+// program the system associates with them.
+void RegisterDocumentCenter()
+{
+    Register<TfCentralDocumentos>("acCentralDocumentos");
+    TfzCentralDocumentos::OpenDocument() = [](const QString& path) {
+        // The work folder itself (the tool bar's button) or a document.
+        if (QFileInfo(path).isDir())
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return OpenWithAssociatedProgram(path);
+    };
 }
 
 } // namespace
@@ -53,6 +71,7 @@ void RegisterProgramWindows()
     Register<TfConsultar>("acRealizarConsulta");
     Register<TfAtualizarVersao>("acAtualizarVersao");
     RegisterDocumentWindows();
+    RegisterDocumentCenter();
 
     TfAtualizarVersao::CloseChildWindows() = [] {
         for (QWidget* window : QApplication::topLevelWidgets())

@@ -182,6 +182,39 @@ bool IniFile::setValue(const QString& sectionText, const QString& keyText, const
     return true;
 }
 
+void IniFile::eraseSection(const QString& sectionText)
+{
+    const QString section = sectionText.trimmed();
+    bool inSection = false;
+    QStringList kept;
+    for (const QString& line : std::as_const(m_lines)) {
+        QString name;
+        if (sectionName(line, &name))
+            inSection = sameName(name, section);
+        if (!inSection)
+            kept << line;
+    }
+    m_lines = kept;
+}
+
+QList<QPair<QString, QString>> IniFile::entries(const QString& sectionText) const
+{
+    const QString section = sectionText.trimmed();
+    QList<QPair<QString, QString>> found;
+    bool inSection = false;
+    for (const QString& line : m_lines) {
+        QString name;
+        if (sectionName(line, &name)) {
+            inSection = sameName(name, section);
+            continue;
+        }
+        KeyLine parsed;
+        if (inSection && keyLine(line, &parsed))
+            found.append({parsed.key, parsed.value});
+    }
+    return found;
+}
+
 QString IniReadString(const QString& path, const QString& section, const QString& key,
                       const QString& defaultValue)
 {

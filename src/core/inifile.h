@@ -4,6 +4,7 @@
 // file is kept as it was read, damaged ones included, so that a write changes
 // only the line of its key. Saved through a temporary file and a rename.
 #include <QString>
+#include <QPair>
 #include <QStringList>
 
 class IniFile {
@@ -22,6 +23,10 @@ public:
     // a round trip: line breaks anywhere, "=" in the key, "]" in the section,
     // a key starting with "[", blank names.
     bool setValue(const QString& section, const QString& key, const QString& value);
+    // Removes every header of the section and the lines under it.
+    void eraseSection(const QString& section);
+    // The key=value lines of the section, in file order (every header of that name).
+    QList<QPair<QString, QString>> entries(const QString& section) const;
 
     const QStringList& lines() const { return m_lines; }
 

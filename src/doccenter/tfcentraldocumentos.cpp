@@ -1,0 +1,6 @@
+#include "doccenter/tfcentraldocumentos.h"
+
+TfCentralDocumentos::TfCentralDocumentos(QWidget* parent) : TfzCentralDocumentos(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}

@@ -1,0 +1,123 @@
+# The SMTP servers of the document center's tests, on 127.0.0.1 and free ports:
+#   plain     no TLS; AUTH LOGIN offered over the plain connection
+#   starttls  STARTTLS offered; AUTH only after it
+#   implicit  TLS from the first byte; AUTH offered
+#   silent    accepts connections and never answers
+#   closed    a port nobody listens on
+# Every server accepts the login "conta@quelvo.test" with the password in PASSWORD
+# and refuses recipients whose address starts with "recusado@". The test
+# authority and the server's certificate (localhost, 127.0.0.1) are made here
+# with openssl. Each accepted message is appended to messages.jsonl as read by
+# Python's own mail parser; each AUTH attempt to auth.log.
+# Usage: smtpservers.py FOLDER ; prints the ports as JSON on its first line.
+import asyncio, email, email.policy, hashlib, json, os, socket, ssl, subprocess, sys
+
+from aiosmtpd.smtp import SMTP, AuthResult
+
+folder = sys.argv[1]
+USER = "conta@quelvo.test"
+PASSWORD = "Senha#2016"
+
+
+def make_certificates():
+    def run(*args):
+        subprocess.run(["openssl", *args], cwd=folder, check=True, capture_output=True)
+    curve = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    run("req", "-x509", *curve, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
+        "-subj", "/CN=Quelvo Test Authority",
+        "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    run("req", *curve, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost")
+    with open(os.path.join(folder, "server.ext"), "w") as ext:
+        ext.write("subjectAltName=DNS:localhost,IP:127.0.0.1\nextendedKeyUsage=serverAuth\n")
+    run("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+        "-out", "server.pem", "-days", "2", "-extfile", "server.ext")
+
+
+def append(name, line):
+    with open(os.path.join(folder, name), "a", encoding="utf-8") as log:
+        log.write(line + "\n")
+
+
+def authenticator(label):
+    def check(server, session, envelope, mechanism, data):
+        ok = data.login == USER.encode() and data.password == PASSWORD.encode()
+        append("auth.log", json.dumps({"server": label, "mechanism": mechanism, "ok": ok,
+                                        "tls": server.transport.get_extra_info("ssl_object") is not None}))
+        return AuthResult(success=ok, handled=False)
+    return check
+
+
+class Handler:
+    def __init__(self, label):
+        self.label = label
+
+    async def handle_RCPT(self, server, session, envelope, address, options):
+        if address.startswith("recusado@"):
+            return "550 5.1.1 Destinatário recusado"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        message = email.message_from_bytes(envelope.original_content or envelope.content,
+                                           policy=email.policy.default)
+        body = message.get_body(("plain",))
+        record = {
+            "server": self.label,
+            "tls": server.transport.get_extra_info("ssl_object") is not None,
+            "authenticated": bool(session.authenticated),
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "from": str(message["From"]),
+            "to": str(message["To"]),
+            "cc": str(message["Cc"] or ""),
+            "subject": str(message["Subject"]),
+            "x_priority": str(message["X-Priority"] or ""),
+            "body": body.get_content() if body is not None else "",
+            "attachments": [
+                {"filename": part.get_filename(),
+                 "sha256": hashlib.sha256(part.get_payload(decode=True)).hexdigest()}
+                for part in message.iter_attachments()],
+        }
+        append("messages.jsonl", json.dumps(record, ensure_ascii=False))
+        return "250 Message accepted for delivery"
+
+
+def server_context():
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
+    return context
+
+
+async def main():
+    make_certificates()
+    loop = asyncio.get_running_loop()
+    context = server_context()
+    ports = {}
+
+    def factory(label, **options):
+        return lambda: SMTP(Handler(label), authenticator=authenticator(label), auth_required=False,
+                            hostname="quelvo.test", data_size_limit=64 * 1024 * 1024, **options)
+
+    plain = await loop.create_server(factory("plain", auth_require_tls=False), "127.0.0.1", 0)
+    starttls = await loop.create_server(factory("starttls", tls_context=context, auth_require_tls=True),
+                                        "127.0.0.1", 0)
+    implicit = await loop.create_server(factory("implicit", auth_require_tls=False), "127.0.0.1", 0,
+                                        ssl=context)
+    held = []
+
+    async def hold(reader, writer):
+        held.append(writer)   # never answers
+        await asyncio.sleep(3600)
+
+    silent = await asyncio.start_server(hold, "127.0.0.1", 0)
+    for label, server in (("plain", plain), ("starttls", starttls), ("implicit", implicit), ("silent", silent)):
+        ports[label] = server.sockets[0].getsockname()[1]
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    ports["closed"] = probe.getsockname()[1]
+    probe.close()
+    print(json.dumps(ports), flush=True)
+    await asyncio.Event().wait()
+
+
+asyncio.run(main())
