@@ -6,7 +6,13 @@
 #include "agenda/tfparametrizarprofissional.h"
 #include "app/actionwindows.h"
 #include "app/documentwindows.h"
+#include "app/tfbackuprestore.h"
+#include "app/tfhistoricoversoes.h"
+#include "app/tfinformacoes.h"
 #include "app/tflogin.h"
+#include "app/tfpreferences.h"
+#include "app/tfsobre.h"
+#include "app/tfwelcome.h"
 #include "registers/tfcadastrarconvenio.h"
 #include "registers/tfcadastrarespecialidade.h"
 #include "registers/tfcadastrarespecializacao.h"
@@ -33,6 +39,17 @@ void Register(const char* action)
     RegisterActionWindow(QString::fromLatin1(action), [] { return new Window; });
 }
 
+// The preference window and the shell's small windows.
+void RegisterShellWindows()
+{
+    Register<TfPreferences>("acPreferences");
+    Register<TfBackupRestore>("acBackupRestore");
+    Register<TfSobre>("acSobre");
+    Register<TfInformacoes>("acInformacoes");
+    Register<TfHistoricoVersoes>("acHistoricoVersoes");
+    Register<TfWelcome>("acWelcome");
+}
+
 } // namespace
 
 void RegisterProgramWindows()
@@ -53,6 +70,7 @@ void RegisterProgramWindows()
     Register<TfConsultar>("acRealizarConsulta");
     Register<TfAtualizarVersao>("acAtualizarVersao");
     RegisterDocumentWindows();
+    RegisterShellWindows();
 
     TfAtualizarVersao::CloseChildWindows() = [] {
         for (QWidget* window : QApplication::topLevelWidgets())
