@@ -188,7 +188,7 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
         if (progress)
             progress(QStringLiteral("Verificando a cópia..."), -1);
         FbService service(target.service);
-        service.restore(report.file, scratch, 0, {});
+        service.restore(report.file, scratch, VerboseInterval, {});
         report.counts = CountRows(target, scratch);
     } catch (const std::exception& error) {
         RemoveQuietly(scratch);

@@ -25,13 +25,15 @@ public:
     // still ends the job). Returns when the service has no more output.
     using LineHandler = std::function<bool(const QString& line)>;
 
-    // Every "verboseInterval" records a line reports progress (0: no output at all).
+    // Every "verboseInterval" records a line reports progress (0: no output at
+    // all, and then nothing checks that the job ran to its end).
     void backup(const QString& database, const QString& backupFile, int verboseInterval, const LineHandler& lines);
     // Restores into a new file (never over an existing one).
     void restore(const QString& backupFile, const QString& database, int verboseInterval, const LineHandler& lines);
 
 private:
-    void readOutput(const LineHandler& lines);
+    // With output asked for, a job must end with the engine's closing line.
+    void readOutput(const LineHandler& lines, bool requireEnd);
 
     Firebird::IService* m_service = nullptr;
 };

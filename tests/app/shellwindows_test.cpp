@@ -15,6 +15,7 @@
 #include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
+#include "testregistry.h"
 
 #include <QApplication>
 #include <QCheckBox>

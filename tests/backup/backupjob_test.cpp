@@ -14,6 +14,7 @@
 #include "data/tfdac.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
+#include "testregistry.h"
 
 #include <QCryptographicHash>
 #include <QDir>
