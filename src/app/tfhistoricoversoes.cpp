@@ -9,7 +9,7 @@ static QString BuiltInText(const char* resource)
 {
     // The texts live in a static library: register them explicitly.
     Q_INIT_RESOURCE(texts);
-    QFile file(QLatin1String(resource));
+    QFile file{QString::fromLatin1(resource)};
     return file.open(QIODevice::ReadOnly) ? RtfToHtml(file.readAll()) : QString();
 }
 
