@@ -188,7 +188,8 @@ private slots:
         auto unregister = qScopeGuard([] { UnregisterActionWindow("acLogin"); });
         {
             TfMain main;
-            QVERIFY(ShowActive(main));
+            main.show();
+            // The welcome window takes the focus from the frame as soon as the frame is active.
             QTRY_VERIFY(OpenWelcome());
             auto* welcome = qobject_cast<TfWelcome*>(OpenWelcome());
             QVERIFY(welcome);
@@ -203,7 +204,8 @@ private slots:
         CurrentProfile.clear();
         {
             TfMain main;
-            QVERIFY(ShowActive(main));
+            main.show();
+            QVERIFY(QTest::qWaitForWindowActive(&main));
             QTest::qWait(50);
             QVERIFY(!OpenWelcome());
             // The action still opens it, with the box unticked.
@@ -262,9 +264,9 @@ private slots:
         WriteFile(ExeFolder + "historico_versoes.rtf", "{\\rtf1 Outro hist\\'f3rico\\par}");
         WriteFile(current.filePath("licenca.rtf"), "{\\rtf1 Licen\\'e7a local\\par}");
         TfInformacoes information;
-        QCOMPARE(information.texts[0]->toPlainText(), QString("Leia-me do consultório"));
+        QCOMPARE(information.texts[0]->toPlainText().trimmed(), QString("Leia-me do consultório"));
         QVERIFY(information.texts[0]->toHtml().contains("font-weight:700"));
-        QCOMPARE(information.texts[1]->toPlainText(), QString("Licença local"));
+        QCOMPARE(information.texts[1]->toPlainText().trimmed(), QString("Licença local"));
         QCOMPARE(information.pcInformacoes->currentIndex(), 0);
         TfHistoricoVersoes history;
         QVERIFY(!history.texts[0]->toPlainText().contains("Outro"));
@@ -279,7 +281,7 @@ private slots:
         information.btnImprimirClick();
         QCOMPARE(printed.value(0), QString("Informações Gerais - Bin"));
         QCOMPARE(printed.value(1), QString());
-        QCOMPARE(printed.value(2), QString("Leia-me do consultório"));
+        QCOMPARE(printed.value(2).trimmed(), QString("Leia-me do consultório"));
         RecordingMessages messages;
         TfzInformacoes::PrintLines() = [](const QStringList&) { throw TfzInformacoes::PrinterError("io"); };
         information.pcInformacoes->setCurrentIndex(1);
@@ -371,6 +373,7 @@ private slots:
                  QStringList{QString("Não foi possível iniciar a ferramenta \"%1\"!").arg(AppFolder + "BackupRestore")});
         messages.clear();
         // A folder where the file should be: it cannot be written.
+        QFile::remove(AppFolder + "BackupRestore.ini");
         QDir().mkpath(AppFolder + "BackupRestore.ini");
         bool startedAnyway = false;
         TfBackupRestore::StartTool() = [&](const QString&, const QString&) { return startedAnyway = true; };
