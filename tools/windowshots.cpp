@@ -16,7 +16,15 @@
 #include "documents/tfrptemitirrecibo.h"
 #include "app/programwindows.h"
 #include "app/tflogin.h"
+#include "app/tfbackuprestore.h"
+#include "app/tfhistoricoversoes.h"
+#include "app/tfinformacoes.h"
 #include "app/tfmain.h"
+#include "app/tfpreferences.h"
+#include "app/tfsobre.h"
+#include "core/productinfo.h"
+#include "app/tfwelcome.h"
+#include "backup/tfbackuprestoretool.h"
 #include "app/themes.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
@@ -45,6 +53,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QComboBox>
@@ -347,6 +356,37 @@ int main(int argc, char** argv)
         };
         SaveDialog(&update, prefix + "atualizarversao-baixando.png", progress(QStringLiteral("Download em ... 42%"), 420));
         SaveDialog(&update, prefix + "atualizarversao-concluido.png", progress(QStringLiteral("Download concluído."), 1000));
+        // The preference window on both tabs, and the shell's small windows.
+        TfPreferences preferences;
+        SaveDialog(&preferences, prefix + "preferencias.png");
+        SaveDialog(&preferences, prefix + "preferencias-operacional.png",
+                   [&] { preferences.pcPreferences->setCurrentWidget(preferences.tsOperacional); });
+        TfWelcome welcome;
+        SaveDialog(&welcome, prefix + "welcome.png");
+        TfSobre about;
+        SaveDialog(&about, prefix + "sobre.png");
+        TfInformacoes information;
+        SaveDialog(&information, prefix + "informacoes.png");
+        TfHistoricoVersoes history;
+        SaveDialog(&history, prefix + "historicoversoes.png");
+        TfBackupRestore backupRestore;
+        SaveDialog(&backupRestore, prefix + "backuprestore.png");
+        // The tool during a backup: its window as the engine reports table after table.
+        ToolSettings toolSettings;
+        toolSettings.productName = ProductInfo.ProductName;
+        toolSettings.backup.database = DatabaseFolder + "QUELVO.FDB";
+        toolSettings.restore = toolSettings.backup;
+        toolSettings.folderBackup = BackupFolder;
+        toolSettings.folderRestore = BackupFolder;
+        TfBackupRestoreTool tool(toolSettings);
+        SaveDialog(&tool, prefix + "backuprestore-ferramenta.png", [&] {
+            tool.lblEtapa->setText(QStringLiteral("Fazendo o backup..."));
+            tool.pbProgresso->setValue(420);
+            for (const char* line : {"gbak:readied database for backup", "gbak:writing data for table AGENDA",
+                                     "gbak:20000 records written", "gbak:40000 records written",
+                                     "gbak:writing data for table PACIENTE"})
+                tool.mmLog->appendPlainText(QLatin1String(line));
+        });
     }
     // The printed documents, as PDF files beside the pictures.
     ProgramReports().outputHooks().openFile = [](const QString&) {};

@@ -7,8 +7,14 @@
 #include "app/actionwindows.h"
 #include "app/documentwindows.h"
 #include "app/fileopener.h"
+#include "app/tfbackuprestore.h"
+#include "app/tfhistoricoversoes.h"
+#include "app/tfinformacoes.h"
 #include "doccenter/tfcentraldocumentos.h"
 #include "app/tflogin.h"
+#include "app/tfpreferences.h"
+#include "app/tfsobre.h"
+#include "app/tfwelcome.h"
 #include "registers/tfcadastrarconvenio.h"
 #include "registers/tfcadastrarespecialidade.h"
 #include "registers/tfcadastrarespecializacao.h"
@@ -51,6 +57,17 @@ void RegisterDocumentCenter()
     };
 }
 
+// The preference window and the shell's small windows.
+void RegisterShellWindows()
+{
+    Register<TfPreferences>("acPreferences");
+    Register<TfBackupRestore>("acBackupRestore");
+    Register<TfSobre>("acSobre");
+    Register<TfInformacoes>("acInformacoes");
+    Register<TfHistoricoVersoes>("acHistoricoVersoes");
+    Register<TfWelcome>("acWelcome");
+}
+
 } // namespace
 
 void RegisterProgramWindows()
@@ -72,6 +89,7 @@ void RegisterProgramWindows()
     Register<TfAtualizarVersao>("acAtualizarVersao");
     RegisterDocumentWindows();
     RegisterDocumentCenter();
+    RegisterShellWindows();
 
     TfAtualizarVersao::CloseChildWindows() = [] {
         for (QWidget* window : QApplication::topLevelWidgets())

@@ -3,6 +3,7 @@
 #include "app/programwindows.h"
 #include "app/terminationsignals.h"
 #include "app/tfmain.h"
+#include "app/tfpreferences.h"
 #include "app/tfsplash.h"
 #include "core/appglobals.h"
 #include "core/localtimezone.h"
@@ -19,6 +20,8 @@
 #include "forms/quelvoapplication.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 DataModules::DataModules()
     : m_connectionManager(std::make_unique<TfxDACManager>()),
@@ -27,6 +30,23 @@ DataModules::DataModules()
 }
 
 DataModules::~DataModules() = default;
+
+PreferenceHolders::PreferenceHolders()
+    : m_interface(std::make_unique<TfzPreferences>()), m_program(std::make_unique<TfPreferences>())
+{
+    InterfacePreferences::Install(m_interface.get());
+    InstallShippedManual();
+}
+
+PreferenceHolders::~PreferenceHolders() { InterfacePreferences::Install(nullptr); }
+
+void InstallShippedManual()
+{
+    // The manual ships beside the executable; a help folder without one gets a copy.
+    const QString shipped = ExeFolder + QStringLiteral("quelvo.pdf");
+    if (!ManualFile.isEmpty() && !QFileInfo::exists(ManualFile) && QFileInfo(shipped).isFile())
+        QFile::copy(shipped, ManualFile);
+}
 
 int RunQuelvo(int argc, char** argv)
 {
@@ -57,6 +77,7 @@ int RunQuelvo(int argc, char** argv)
         // Report output, then template binding; the preference holders join here
         // as their modules arrive.
         ReportModules reportModules;
+        PreferenceHolders preferences;
 
         splash.reset();
         mainWindow.show();

@@ -4,6 +4,8 @@
 
 class TfxDACManager;
 class TfDAC;
+class TfPreferences;
+class TfzPreferences;
 
 // The data modules of a run, created in their fixed order: the connection
 // manager, then the application data module (connected through anydac.ini).
@@ -22,6 +24,26 @@ private:
     std::unique_ptr<TfxDACManager> m_connectionManager;
     std::unique_ptr<TfDAC> m_dac;
 };
+
+// The two preference holders, created hidden after the report modules; the
+// interface holder serves every window's preference reads while it lives.
+class PreferenceHolders {
+public:
+    PreferenceHolders();
+    ~PreferenceHolders();
+    PreferenceHolders(const PreferenceHolders&) = delete;
+    PreferenceHolders& operator=(const PreferenceHolders&) = delete;
+
+    TfzPreferences* interfaceHolder() const { return m_interface.get(); }
+    TfPreferences* programHolder() const { return m_program.get(); }
+
+private:
+    std::unique_ptr<TfzPreferences> m_interface;
+    std::unique_ptr<TfPreferences> m_program;
+};
+
+// Copies the manual shipped beside the executable to ManualFile when missing there.
+void InstallShippedManual();
 
 // Splash, folders, data modules, main window, event loop. Returns the exit
 // code: non-zero when start-up ended the program with a message.

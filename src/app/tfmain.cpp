@@ -20,6 +20,7 @@
 #include "core/productinfo.h"
 #include "core/programend.h"
 #include "core/startupfolders.h"
+#include "data/backuphandoff.h"
 #include "data/schema.h"
 #include "data/tfxdacmanager.h"
 #include "forms/tfzform.h"
@@ -433,7 +434,7 @@ void TfMain::ApplyProfile(const QString& profile)
 
 void TfMain::OpenBackupRestore()
 {
-    if (QFileInfo(AppFolder + QStringLiteral("BackupRestore")).isFile())
+    if (!BackupToolPath().isEmpty())
         OpenModalWindow(u"acBackupRestore"_qs);
 }
 

@@ -8,6 +8,7 @@
 #include "forms/fieldrules.h"
 #include "forms/focusfield.h"
 #include "forms/hottrackframe.h"
+#include "forms/interfacepreferences.h"
 #include "forms/tbzdbgrid.h"
 #include "forms/windowscolor.h"
 #include "forms/windowteardown.h"
@@ -315,7 +316,7 @@ void TfzForm::ApplyWindowPosition()
         });
         return;
     }
-    const QString preference = IniReadString(UxPreferencesPath(), "Interface", "Window Position", "LeftTop");
+    const QString preference = InterfacePreferences::Current().uz_GetWindowPosition();
     const QPoint position = WindowPositionFor(preference, isMdiChild(), PublishedMainWindow(), window->width(),
                                               window->pos());
     window->move(position);
@@ -324,10 +325,10 @@ void TfzForm::ApplyWindowPosition()
 
 void TfzForm::ApplyEditStyles()
 {
-    const QString editFont = IniReadString(UxPreferencesPath(), "Interface", "Edit Font", "MS Sans Serif");
-    m_editColor = ColorFromWindowsValue(
-        IniReadString(UxPreferencesPath(), "Interface", "Edit Color", "-16777192").toLongLong());
-    const bool hotTrack = IniReadString(UxPreferencesPath(), "Interface", "Hot Track", "1").toInt() != 0;
+    InterfacePreferences& preferences = InterfacePreferences::Current();
+    const QString editFont = preferences.uz_GetEditFont();
+    m_editColor = ColorFromWindowsValue(preferences.uz_GetEditColor().toLongLong());
+    const bool hotTrack = preferences.uz_GetHotTrack().toInt() != 0;
     for (QWidget* control : findChildren<QWidget*>()) {
         if (!IsEditKind(control) || qobject_cast<QLineEdit*>(control->parentWidget())
             || qobject_cast<QComboBox*>(control->parentWidget()))

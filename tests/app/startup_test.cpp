@@ -101,6 +101,9 @@ private slots:
         for (int run = 1; run <= 2; ++run) {
             RecordingMessages messages;
             PrepareFolders(m_base, m_exe);
+            // The welcome window would take the focus from the frame at its first activation.
+            if (run == 1)
+                IniWriteString(UxPreferencesPath(), "Interface", "Welcome", "N");
             {
                 DataModules modules;
                 QVERIFY(modules.connectionManager() && modules.dac());

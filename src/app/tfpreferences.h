@@ -1,0 +1,30 @@
+#pragma once
+// The program's preference window: the interface preferences and the tab
+// "Operacional" with the Internet settings of the version update.
+#include "forms/tfzpreferences.h"
+
+class TfPreferences : public TfzPreferences {
+    Q_OBJECT
+public:
+    explicit TfPreferences(QWidget* parent = nullptr);
+
+    QString u_SiteDesenvolvedor;
+    QString u_DesabilitarAcesso;
+    // Both read the "Internet" section and write both keys back, so they exist
+    // afterwards; "Desabilitar Acesso" is kept in upper case.
+    QString u_GetSiteDesenvolvedor();
+    QString u_GetDesabilitarAcesso();
+
+    void LoadPreferences() override;
+    bool btnAplicarClick() override;
+
+    QWidget* tsOperacional;
+    QLineEdit* edSiteDesenvolvedor;
+    QCheckBox* cbDesabilitarAcesso;
+
+protected:
+    void DefaultsOfTab(QWidget* tab) override;
+
+private:
+    void readInternet();
+};
