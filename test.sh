@@ -59,9 +59,16 @@ check_machine_untouched() {
   return $status
 }
 
+# The embedded engine of every test shares its lock files in a folder of this run only:
+# a test process killed on purpose mid-start can never leave the machine's own
+# /tmp/firebird (or another run's) waiting on a lock it held.
+TEST_LOCK_DIR="$(mktemp -d /tmp/quelvo-testlock.XXXXXX)"
+export FIREBIRD_LOCK="$TEST_LOCK_DIR"
+
 finish() {
   local status=$?
   "$ROOT/scripts/firebird-server.sh" stop || true
+  rm -rf "$TEST_LOCK_DIR"
   check_machine_untouched || status=1
   exit $status
 }

@@ -34,6 +34,11 @@ private slots:
 
         QProcess run;
         run.setWorkingDirectory(base.path());
+        // Killed on purpose, it keeps its engine locks in a folder of its own: a
+        // lock it held when it died can never stop the other tests.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FIREBIRD_LOCK", base.filePath("lock"));
+        run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         run.start(program, {});
         QVERIFY(run.waitForStarted());
