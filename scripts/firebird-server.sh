@@ -13,6 +13,12 @@
 # database whose SYSDBA password is "plumtrove". The port is QUELVO_FB_PORT when given,
 # otherwise a free loopback port. Nothing of the machine's own Firebird installation is
 # changed, no other process is touched, and no root is needed.
+#
+# Further instances for tests that need another kind of server: a folder of their own in
+# QUELVO_FB_STATE, QUELVO_FB_PORT empty (a free port), and
+#   QUELVO_FB_PASSWORD   the SYSDBA password instead of "plumtrove"
+#   QUELVO_FB_WIRECRYPT  the server's WireCrypt setting (Disabled, Enabled or Required;
+#                        by default the engine's own, Required for a server)
 set -euo pipefail
 
 HERE="$(cd "$(dirname "$0")/.." && pwd)"
@@ -23,7 +29,8 @@ CHECKOUT_TAG="$(printf '%s' "$HERE" | md5sum | cut -c1-10)"
 ROOT="${QUELVO_FB_STATE:-${TMPDIR:-/tmp}/quelvo-fbserver.$(id -u).$CHECKOUT_TAG}"
 PID_FILE="$ROOT/firebird.pid"
 PORT_FILE="$ROOT/port"
-PASSWORD=plumtrove
+PASSWORD="${QUELVO_FB_PASSWORD:-plumtrove}"
+WIRECRYPT="${QUELVO_FB_WIRECRYPT:-}"
 
 port_open() {
   (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
@@ -82,12 +89,14 @@ make_root() {
   cp -L "$FB_ETC/plugins.conf" "$FB_ETC/fbtrace.conf" "$ROOT/"
   # The system's settings without any port or security database of their own, then ours.
   sed -e '/^[[:space:]]*RemoteServicePort[[:space:]]*=/d' \
-      -e '/^[[:space:]]*SecurityDatabase[[:space:]]*=/d' "$FB_ETC/firebird.conf" > "$ROOT/firebird.conf"
+      -e '/^[[:space:]]*SecurityDatabase[[:space:]]*=/d' \
+      -e '/^[[:space:]]*WireCrypt[[:space:]]*=/d' "$FB_ETC/firebird.conf" > "$ROOT/firebird.conf"
   {
     echo
     echo "# Private test instance"
     echo "RemoteServicePort = $port"
     echo "SecurityDatabase = $ROOT/security3.fdb"
+    if [ -n "$WIRECRYPT" ]; then echo "WireCrypt = $WIRECRYPT"; fi
   } >> "$ROOT/firebird.conf"
   # No aliases: the tests open databases by their full path.
   echo "# Private test instance: no aliases" > "$ROOT/databases.conf"
@@ -95,7 +104,7 @@ make_root() {
 
   export FIREBIRD="$ROOT" FIREBIRD_LOCK="$ROOT/lock" FIREBIRD_TMP="$ROOT/lock"
   echo "create database '$ROOT/security3.fdb';" | isql-fb -q >"$ROOT/isql.out" 2>&1
-  echo "create or alter user SYSDBA password '$PASSWORD' using plugin Srp; commit;" \
+  echo "create or alter user SYSDBA password '${PASSWORD//\'/\'\'}' using plugin Srp; commit;" \
     | isql-fb -q -user SYSDBA "$ROOT/security3.fdb" >>"$ROOT/isql.out" 2>&1
 }
 

@@ -31,6 +31,11 @@ ConnectionDefinition ReadConnectionDefinition(const QString& iniPath)
     d.characterSet = read("CharacterSet");
     d.extendedMetaData = read("ExtendedMetaData");
     d.driverId = read("DriverID");
+    d.userName = read("User_Name");
+    // A password may begin or end with blanks: only a blank value means "none".
+    d.password = IniReadString(iniPath, section, QStringLiteral("Password"), QString());
+    if (d.password.trimmed().isEmpty())
+        d.password.clear();
 
     if (!d.driverId.isEmpty()) {
         d.baseDriverId = IniReadString(iniPath, d.driverId, QStringLiteral("BaseDriverID"), QStringLiteral("FB"));
@@ -43,10 +48,26 @@ ConnectionDefinition ReadConnectionDefinition(const QString& iniPath)
     return d;
 }
 
-QStringList ConnectionDefinition::parameters(const QString& password) const
+QString ConnectionDefinition::serverText() const
+{
+    return QStringLiteral("%1, porta %2").arg(server, port.isEmpty() ? QStringLiteral("3050") : port);
+}
+
+QString ConnectionDefinition::effectiveUser() const
+{
+    return userName.isEmpty() ? QStringLiteral("sysdba") : userName;
+}
+
+QString ConnectionDefinition::effectivePassword(const QString& defaultPassword) const
+{
+    return password.isEmpty() ? defaultPassword : password;
+}
+
+QStringList ConnectionDefinition::parameters(const QString& defaultPassword) const
 {
     QStringList list;
-    list << QStringLiteral("User_Name=sysdba") << QStringLiteral("Password=") + password
+    list << QStringLiteral("User_Name=") + effectiveUser()
+         << QStringLiteral("Password=") + effectivePassword(defaultPassword)
          << QStringLiteral("Protocol=") + protocol << QStringLiteral("Database=") + database;
     if (!server.isEmpty() && !isEmbedded())
         list << QStringLiteral("Server=") + (port.isEmpty() ? server : server + "/" + port);
@@ -69,12 +90,16 @@ QString ConnectionDefinition::attachTarget(const QString& appFolder) const
     return (port.isEmpty() ? server : server + "/" + port) + ":" + database;
 }
 
-FbConnectParams ConnectionDefinition::connectParams(const QString& appFolder, const QString& password) const
+FbConnectParams ConnectionDefinition::connectParams(const QString& appFolder, const QString& defaultPassword) const
 {
     FbConnectParams params;
     params.database = attachTarget(appFolder);
-    params.user = QStringLiteral("sysdba");
-    params.password = password;
+    params.user = effectiveUser();
+    params.password = effectivePassword(defaultPassword);
+    if (usesServer()) {
+        params.wireCryptRequired = true;
+        params.connectTimeout = ServerConnectTimeout;
+    }
     params.charset = characterSet.isEmpty() ? QStringLiteral("WIN1252") : characterSet;
     bool ok = false;
     const int dialect = sqlDialect.toInt(&ok);

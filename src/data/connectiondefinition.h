@@ -6,6 +6,9 @@
 
 struct FbConnectParams;
 
+// Seconds a workstation waits for the database server before giving up.
+constexpr int ServerConnectTimeout = 4;
+
 struct ConnectionDefinition {
     QString connectionName;   // [Firebird] ConnectionName, trimmed
     QString port;             // [Firebird] Port
@@ -17,20 +20,30 @@ struct ConnectionDefinition {
     QString characterSet;
     QString extendedMetaData;
     QString driverId;
+    QString userName;         // User_Name of the connection section; blank: "sysdba"
+    QString password;         // Password of the connection section; blank: the default password
     QString baseDriverId;     // after the rewrite: "IB" or "FB"
     QString vendorLib;
 
     bool isEmbedded() const { return serverType == QLatin1String("embedded"); }
-    // The connection parameters, in the order the program adds them.
-    QStringList parameters(const QString& password) const;
+    // Through a database server over the network (not the embedded engine).
+    bool usesServer() const { return !isEmbedded() && !server.isEmpty(); }
+    // "host, porta N" for messages; the port is Firebird's 3050 when none is given.
+    QString serverText() const;
+    QString effectiveUser() const;
+    QString effectivePassword(const QString& defaultPassword) const;
+    // The connection parameters, in the order the program adds them; User_Name and
+    // Password of the file win over the defaults.
+    QStringList parameters(const QString& defaultPassword) const;
     // Where the client library attaches: the file for the embedded engine
     // (relative paths resolved against appFolder), "server/port:database" otherwise.
     QString attachTarget(const QString& appFolder) const;
-    FbConnectParams connectParams(const QString& appFolder, const QString& password) const;
+    // Through a server the link must be encrypted: nothing crosses the network in clear.
+    FbConnectParams connectParams(const QString& appFolder, const QString& defaultPassword) const;
 };
 
 // Reads the definition; a BaseDriverID other than exactly "IB" is written back as "FB".
 ConnectionDefinition ReadConnectionDefinition(const QString& iniPath);
 
-// The password of the database server's sysdba user.
+// The password of the database server's sysdba user when anydac.ini gives none.
 QString ServerPassword();

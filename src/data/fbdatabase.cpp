@@ -2,6 +2,8 @@
 
 #include "data/fbclient.h"
 
+#include <QStringList>
+
 using namespace Firebird;
 
 namespace {
@@ -16,6 +18,16 @@ IXpbBuilder* BuildDpb(ThrowStatusWrapper* status, const FbConnectParams& params,
     dpb->insertInt(status, isc_dpb_sql_dialect, params.dialect);
     if (params.forcedWrites >= 0)
         dpb->insertInt(status, isc_dpb_force_write, params.forcedWrites);
+    // Per-attachment firebird.conf lines.
+    QStringList config;
+    if (params.wireCryptRequired)
+        config << QStringLiteral("WireCrypt = Required");
+    if (params.connectTimeout > 0) {
+        config << QStringLiteral("ConnectionTimeout = %1").arg(params.connectTimeout);
+        dpb->insertInt(status, isc_dpb_connect_timeout, params.connectTimeout);
+    }
+    if (!config.isEmpty())
+        dpb->insertString(status, isc_dpb_config, config.join(QLatin1Char('\n')).toLatin1().constData());
     if (creating) {
         dpb->insertInt(status, isc_dpb_page_size, 8192);
         dpb->insertString(status, isc_dpb_set_db_charset, "WIN1252");

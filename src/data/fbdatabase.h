@@ -12,6 +12,11 @@ struct FbConnectParams {
     int dialect = 3;
     // Sets the database's forced writes on attaching: -1 leaves them as they are.
     int forcedWrites = -1;
+    // Through a server: refuse a link without wire encryption ("WireCrypt = Required"
+    // for this attachment only), and give up connecting after this many seconds (0: the
+    // client library's own time-out).
+    bool wireCryptRequired = false;
+    int connectTimeout = 0;
 };
 
 class FbDatabase {

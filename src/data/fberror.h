@@ -11,7 +11,10 @@ namespace Firebird { class IStatus; }
 namespace FbCode {
 constexpr long Unavailable = 335544375;        // isc_unavailable
 constexpr long ConnectReject = 335544421;      // isc_connect_reject
-constexpr long NetworkError = 335544722;       // isc_network_error
+constexpr long NetworkError = 335544722;       // isc_net_connect_err: no server reached
+constexpr long NetworkFailure = 335544721;     // isc_network_error
+constexpr long WireCryptIncompatible = 335545064; // isc_wirecrypt_incompatible
+constexpr long WireCryptMissing = 335545065;   // isc_miss_wirecrypt
 constexpr long UniqueKey = 335544665;          // isc_unique_key_violation (key constraints)
 constexpr long UniqueIndex = 335544349;        // isc_no_dup (unique indexes)
 constexpr long ForeignKey = 335544466;         // isc_foreign_key

@@ -40,16 +40,6 @@ bool IsKeyLiteral(const QString& value)
 
 } // namespace
 
-QString ConnectionErrorMessage(long code, const QString& engineMessage)
-{
-    switch (code) {
-    case FbCode::Unavailable: return QStringLiteral("Base de dados indisponível!");
-    case FbCode::ConnectReject: return QStringLiteral("Conexão rejeitada por interface remota!");
-    case FbCode::NetworkError: return QStringLiteral("Falha ao estabelecer conexão!");
-    default: return QStringLiteral("Ocorreu o erro %1:\r\n%2").arg(code).arg(engineMessage);
-    }
-}
-
 TfxDAC::TfxDAC()
 {
     TfxDACManager::Register(this);
@@ -113,7 +103,7 @@ bool TfxDAC::IniciaConexao()
     } catch (const ProgramEnd&) {
         throw;
     } catch (const FbError& error) {
-        ShowMessage(ConnectionErrorMessage(error.code(), error.message()));
+        ShowMessage(ConnectionFailureMessage(definition, error));
         throw ProgramEnd(QStringLiteral("Connection"));
     } catch (const std::exception& error) {
         ShowMessage(QString::fromUtf8(error.what()) + EndLine);

@@ -4,6 +4,7 @@
 // window reads and writes through. Statement helpers let engine errors (FbError)
 // pass to the caller, except GetTableValue and TableCheck.
 #include "data/connectiondefinition.h"
+#include "data/connectionmessages.h"
 #include "data/fbdatabase.h"
 #include "data/fbquery.h"
 #include "data/fbtransaction.h"
@@ -95,6 +96,3 @@ private:
     QStringList tsSelectText;
     QString m_connectionName;
 };
-
-// The Portuguese message for an engine error met while connecting.
-QString ConnectionErrorMessage(long code, const QString& engineMessage);

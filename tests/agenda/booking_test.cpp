@@ -3,6 +3,7 @@
 #include "agenda/appointmentstore.h"
 #include "data/fberror.h"
 #include "data/tfdac.h"
+#include "privateserver.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
@@ -160,14 +161,23 @@ private slots:
     void severalWorkstationsBookAtOnce_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("same slot") << "same";
-        QTest::newRow("different slots") << "different";
-        QTest::newRow("fit-ins on one slot") << "fitins";
+        QTest::addColumn<bool>("office");   // two workstations through a server with the office's own password
+        QTest::newRow("same slot") << "same" << false;
+        QTest::newRow("different slots") << "different" << false;
+        QTest::newRow("fit-ins on one slot") << "fitins" << false;
+        QTest::newRow("office server, same slot") << "same" << true;
+        QTest::newRow("office server, different slots") << "different" << true;
     }
     void severalWorkstationsBookAtOnce()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, office);
         QVERIFY2(TempDatabase::ServerListening(), "no Firebird server on loopback: scripts/firebird-server.sh start");
+        std::unique_ptr<PrivateServer> officeServer;
+        if (office) {
+            officeServer = std::make_unique<PrivateServer>(PrivateServer::Options{"cEdro-Azul_71", ""});
+            QVERIFY2(officeServer->running(), qPrintable(officeServer->log()));
+        }
         TempDatabase db;
         {
             TfDAC seed;
@@ -176,12 +186,19 @@ private slots:
             if (kind == "fitins")
                 SaveAppointment(seed, main);
         }
-        db.useServer(TempDatabase::ServerPort());
-        constexpr int Stations = 4;
+        if (office)
+            db.useServer(officeServer->port(), "SYSDBA", "cEdro-Azul_71");
+        else
+            db.useServer(TempDatabase::ServerPort());
+        const int Stations = office ? 2 : 4;
         constexpr int Each = 5;
         std::vector<std::unique_ptr<TfDAC>> stations;
         for (int i = 0; i < Stations; ++i)
             stations.push_back(std::make_unique<TfDAC>());
+        for (auto& station : stations)
+            QCOMPARE(station->ComandoSelect("select rdb$get_context('SYSTEM', 'WIRE_ENCRYPTED') from rdb$database",
+                                            "Default"),
+                     QString("TRUE"));
 
         std::atomic<int> saved{0}, refused{0}, failed{0};
         RunAtOnce(Stations, [&](int station) {
@@ -210,6 +227,11 @@ private slots:
         const int distinctStarts = check.ComandoSelectInt("select count(distinct HH_INICIAL) from AGENDA", "Default");
         QCOMPARE(distinctKeys, rows);
         QCOMPARE(distinctStarts, rows);
+        for (auto& station : stations) {
+            // Each workstation sees the other's bookings once its reading is renewed.
+            station->CommitDefaultTransaction();
+            QCOMPARE(station->ComandoSelectInt("select count(*) from AGENDA", "Default"), rows);
+        }
         if (kind == "same") {
             QCOMPARE(saved.load(), 1);
             QCOMPARE(refused.load(), Stations * Each - 1);

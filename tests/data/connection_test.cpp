@@ -7,12 +7,17 @@
 #include "data/schema.h"
 #include "data/tfdac.h"
 #include "data/tfxdacmanager.h"
+#include "privateserver.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testregistry.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTest>
+
+#include <memory>
 
 class ConnectionTest : public QObject {
     Q_OBJECT
@@ -24,18 +29,29 @@ private slots:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("dialect");
         QTest::addColumn<QString>("baseDriver");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("storedBaseDriver");
         const QStringList head{"User_Name=sysdba", "Password=plumtrove", "Protocol=", "Database=db.fdb"};
         const QStringList defaults{"CharacterSet=WIN1252", "ExtendedMetaData=True"};
-        QTest::newRow("embedded any case, no Server")
-            << "EmBeDdEd" << "" << "" << "" << "FB" << head + QStringList{"SqlDialect=3"} + defaults << "FB";
-        QTest::newRow("server with port") << "server" << "dbhost" << "3051" << "" << "IB"
+        QTest::newRow("embedded any case, no Server") << "EmBeDdEd" << "" << "" << "" << "FB" << "" << ""
+                                                      << head + QStringList{"SqlDialect=3"} + defaults << "FB";
+        QTest::newRow("server with port") << "server" << "dbhost" << "3051" << "" << "IB" << "" << ""
                                           << head + QStringList{"Server=dbhost/3051", "SqlDialect=3"} + defaults << "IB";
-        QTest::newRow("server without port, dialect 1 kept")
-            << "server" << "dbhost" << "" << "1" << "Fb" << head + QStringList{"Server=dbhost"} + defaults << "FB";
-        QTest::newRow("misspelt driver rewritten") << "embedded" << "ignored" << "" << "" << "IBX"
+        QTest::newRow("server without port, dialect 1 kept") << "server" << "dbhost" << "" << "1" << "Fb" << "" << ""
+                                                             << head + QStringList{"Server=dbhost"} + defaults << "FB";
+        QTest::newRow("misspelt driver rewritten") << "embedded" << "ignored" << "" << "" << "IBX" << "" << ""
                                                    << head + QStringList{"SqlDialect=3"} + defaults << "FB";
+        // The office's own administrator password wins over the published one.
+        QTest::newRow("the file's user and password win")
+            << "server" << "dbhost" << "3050" << "" << "FB" << "RECEPCAO" << "cEdro-Azul_71"
+            << QStringList{"User_Name=RECEPCAO", "Password=cEdro-Azul_71", "Protocol=", "Database=db.fdb",
+                           "Server=dbhost/3050", "SqlDialect=3"} + defaults
+            << "FB";
+        QTest::newRow("blank user and password keep the defaults")
+            << "server" << "dbhost" << "" << "" << "FB" << "  " << "  "
+            << head + QStringList{"Server=dbhost", "SqlDialect=3"} + defaults << "FB";
     }
     void parameters()
     {
@@ -44,14 +60,27 @@ private slots:
         QFETCH(QString, port);
         QFETCH(QString, dialect);
         QFETCH(QString, baseDriver);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
         QFETCH(QStringList, expected);
         QFETCH(QString, storedBaseDriver);
         TempDatabase db(TempDatabase::Content::Empty);
-        db.writeIni({{"Database", "db.fdb"}, {"Server", server}, {"SQLDialect", dialect}, {"CharacterSet", ""}},
+        db.writeIni({{"Database", "db.fdb"},
+                     {"Server", server},
+                     {"SQLDialect", dialect},
+                     {"CharacterSet", ""},
+                     {"User_Name", user},
+                     {"Password", password}},
                     {{"ServerType", serverType}, {"Port", port}});
         IniWriteString(db.iniPath(), "FB_QUELVO", "BaseDriverID", baseDriver);
         const ConnectionDefinition definition = ReadConnectionDefinition(db.iniPath());
         QCOMPARE(definition.parameters(ServerPassword()), expected);
+        // What reaches the client library is what the parameters say; a server link
+        // is always encrypted.
+        const FbConnectParams params = definition.connectParams(db.folder(), ServerPassword());
+        QCOMPARE("User_Name=" + params.user, expected.at(0));
+        QCOMPARE("Password=" + params.password, expected.at(1));
+        QCOMPARE(params.wireCryptRequired, definition.usesServer());
         QCOMPARE(IniReadString(db.iniPath(), "FB_QUELVO", "BaseDriverID", "?"), storedBaseDriver);
     }
 
@@ -164,40 +193,77 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
     }
 
-    void serverErrorsAreTranslated_data()
+    // A refused password, nobody listening and a server that refuses encryption: each
+    // ends the start with its own message naming the server, quickly, and nothing is
+    // left connected.
+    void serverFailuresAreClear_data()
     {
-        QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("messageStart");
-        QTest::newRow("wrong password") << TempDatabase::ServerPort() << "wrong" << "Ocorreu o erro 335544472:\r\n";
-        QTest::newRow("nobody listening") << 1 << "" << "Ocorreu o erro 3355447";
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");   // %1: the port
+        const QString end = "\r\nA aplicação será finalizada!";
+        QTest::newRow("wrong password")
+            << "password"
+            << "O servidor de banco de dados localhost, porta %1 recusou o usuário \"SYSDBA\" ou a sua senha.\r\n"
+               "Confira User_Name e Password na seção [QUELVO] do anydac.ini." + end;
+        QTest::newRow("nobody listening")
+            << "nobody"
+            << "Falha ao estabelecer conexão!\r\nO servidor de banco de dados localhost, porta %1 não respondeu: "
+               "confira se o computador servidor está ligado e na rede e se o Firebird está ativo nele." + end;
+        QTest::newRow("a port that never answers")
+            << "silent"
+            << "Conexão rejeitada por interface remota!\r\nEm localhost, porta %1 não respondeu um servidor Firebird "
+               "no tempo de espera: confira Server e Port no anydac.ini." + end;
+        QTest::newRow("encryption refused")
+            << "clear"
+            << "O servidor de banco de dados localhost, porta %1 não aceita conexão criptografada.\r\n"
+               "Os dados não são enviados sem criptografia: no firebird.conf do servidor, WireCrypt deve ser "
+               "Required ou Enabled." + end;
     }
-    void serverErrorsAreTranslated()
+    void serverFailuresAreClear()
     {
-        QFETCH(int, port);
-        QFETCH(QString, password);
-        QFETCH(QString, messageStart);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QVERIFY2(TempDatabase::ServerListening(), "no Firebird server on loopback: scripts/firebird-server.sh start");
         TempDatabase db(TempDatabase::Content::Schema);
-        db.useServer(port);
+        std::unique_ptr<PrivateServer> clearServer;
+        QTcpServer silent;   // takes connections (the system completes them) and never speaks
+        int port = TempDatabase::ServerPort();
+        QString password = "plumtrove";
+        if (kind == "password") {
+            password = "Plumtrove";
+        } else if (kind == "nobody") {
+            PrivateServer gone({});   // a port that was free a moment ago and is free again
+            QVERIFY2(gone.running(), qPrintable(gone.log()));
+            port = gone.port();
+        } else if (kind == "silent") {
+            QVERIFY(silent.listen(QHostAddress::LocalHost));
+            port = silent.serverPort();
+        } else {
+            clearServer = std::make_unique<PrivateServer>(PrivateServer::Options{"plumtrove", "Disabled"});
+            QVERIFY2(clearServer->running(), qPrintable(clearServer->log()));
+            port = clearServer->port();
+        }
+        db.useServer(port, "SYSDBA", password);
         RecordingMessages messages;
-        if (!password.isEmpty()) {
-            // The program always sends its own password; a server that expects another refuses it.
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY_THROWS_EXCEPTION(ProgramEnd, TfDAC());
+        // A refusal comes at once; a port that never answers is given up after the time-out.
+        const qint64 limit = kind == "silent" ? (ServerConnectTimeout + 2) * 1000 : 5000;
+        QVERIFY2(clock.elapsed() < limit, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(messages.texts, QStringList{message.arg(port)});
+        for (TfxDAC* module : TfxDACManager::Modules())
+            QVERIFY(module->Connected());   // no module of the failed start remains
+        if (clearServer) {
+            // The same server gives a client that accepts a clear link what it asks:
+            // the refusal comes from the program, which sends nothing in clear.
             FbDatabase raw;
             FbConnectParams params;
             params.database = QString("localhost/%1:%2").arg(port).arg(db.databasePath());
-            params.password = password;
-            try {
-                raw.attach(params);
-                QFAIL("a wrong password was accepted");
-            } catch (const FbError& error) {
-                QVERIFY(ConnectionErrorMessage(error.code(), error.message()).startsWith(messageStart));
-            }
-            return;
+            params.password = "plumtrove";
+            raw.attach(params);
+            QVERIFY(raw.isAttached());
         }
-        QVERIFY_THROWS_EXCEPTION(ProgramEnd, TfDAC());
-        QCOMPARE(messages.texts.size(), 1);
-        QVERIFY2(messages.last().startsWith(messageStart) || messages.last() == "Falha ao estabelecer conexão!",
-                 qPrintable(messages.last()));
     }
 
     void translationTable_data()

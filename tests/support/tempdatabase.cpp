@@ -127,8 +127,8 @@ void TempDatabase::writeIni(const QMap<QString, QString>& connectionKeys, const 
 
 void TempDatabase::makeCurrent() { PointFoldersAt(folder()); }
 
-void TempDatabase::useServer(int port)
+void TempDatabase::useServer(int port, const QString& user, const QString& password)
 {
-    writeIni({{"Server", "localhost"}, {"Database", databasePath()}},
+    writeIni({{"Server", "localhost"}, {"Database", databasePath()}, {"User_Name", user}, {"Password", password}},
              {{"ServerType", "server"}, {"Port", QString::number(port)}});
 }

@@ -21,8 +21,9 @@ public:
 
     // Rewrites anydac.ini; keys of [QUELVO] and [Firebird] override the embedded default.
     void writeIni(const QMap<QString, QString>& connectionKeys, const QMap<QString, QString>& firebirdKeys = {});
-    // Points anydac.ini at the same file through the loopback server.
-    void useServer(int port = 3051);
+    // Points anydac.ini at the same file through the loopback server; a user and
+    // password, when given, go into the connection section.
+    void useServer(int port = 3051, const QString& user = {}, const QString& password = {});
     // Points the program's folders back here after another TempDatabase took them.
     void makeCurrent();
 
