@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
@@ -50,7 +51,8 @@ QString Scratch;
 QString Gbak;
 std::map<std::string, double> Seconds;   // mean per benchmark
 
-void Run(benchmark::State& state, const std::function<void()>& step, const std::function<void()>& cleanUp)
+void Run(benchmark::State& state, const char* name, const std::function<void()>& step,
+         const std::function<void()>& cleanUp)
 {
     double total = 0;
     for (auto _ : state) {
@@ -64,7 +66,7 @@ void Run(benchmark::State& state, const std::function<void()>& step, const std::
         cleanUp();
         state.ResumeTiming();
     }
-    Seconds[state.name()] = total / double(state.iterations());
+    Seconds[name] = total / double(state.iterations());
 }
 
 void RunGbak(const QStringList& arguments)
@@ -80,14 +82,14 @@ QString RestoredFile(const char* who) { return Scratch + QStringLiteral("/%1-res
 
 void GbakBackup(benchmark::State& state)
 {
-    Run(state, [] { RunGbak({"-b", "-user", "sysdba", Database, BackupFile("gbak")}); }, [] {});
+    Run(state, "GbakBackup", [] { RunGbak({"-b", "-user", "sysdba", Database, BackupFile("gbak")}); }, [] {});
 }
 
 void ToolBackup(benchmark::State& state)
 {
     BackupTarget target;
     target.database = Database;
-    Run(state, [&] {
+    Run(state, "ToolBackup", [&] {
         FbService service(target.service);
         service.backup(Database, BackupFile("ferramenta"), 20000, [](const QString&) { return true; });
     }, [] {});
@@ -95,7 +97,7 @@ void ToolBackup(benchmark::State& state)
 
 void GbakRestore(benchmark::State& state)
 {
-    Run(state, [] { RunGbak({"-c", "-user", "sysdba", BackupFile("gbak"), RestoredFile("gbak")}); },
+    Run(state, "GbakRestore", [] { RunGbak({"-c", "-user", "sysdba", BackupFile("gbak"), RestoredFile("gbak")}); },
         [] { QFile::remove(RestoredFile("gbak")); });
 }
 
@@ -103,7 +105,7 @@ void ToolRestore(benchmark::State& state)
 {
     BackupTarget target;
     target.database = Database;
-    Run(state, [&] {
+    Run(state, "ToolRestore", [&] {
         FbService service(target.service);
         service.restore(BackupFile("ferramenta"), RestoredFile("ferramenta"), 20000, [](const QString&) { return true; });
     }, [] { QFile::remove(RestoredFile("ferramenta")); });
@@ -136,8 +138,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const QString size = QString::number(sizes.first());
-    const auto mean = [&](const char* name) { return Seconds[(QLatin1String(name) + u'/' + size).toStdString()]; };
+    const auto mean = [](const char* name) { return Seconds[name]; };
     std::printf("\n%d appointments, database %.1f MB, backup file %.1f MB\n", sizes.first(),
                 QFileInfo(Database).size() / 1048576.0, QFileInfo(BackupFile("ferramenta")).size() / 1048576.0);
     std::printf("backup : tool %.3f s, gbak %.3f s, ratio %.2f\n", mean("ToolBackup"), mean("GbakBackup"),
