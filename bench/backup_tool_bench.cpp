@@ -22,7 +22,8 @@
 
 namespace {
 
-constexpr int ContentVersion = 1;
+// Each professional's appointments a quarter of an hour apart: a start is never booked twice.
+constexpr int ContentVersion = 2;
 
 void Populate(int appointments)
 {
@@ -38,8 +39,8 @@ void Populate(int appointments)
         "execute block as declare i int = 0; begin while (i < " + QString::number(appointments) + ") do begin "
         "insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, VR_CONSULTA, "
         "ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO, ANOTACAO) values (:i + 1, "
-        "dateadd(mod(:i * 4, 44640) minute to cast('2024-03-01' as timestamp)), "
-        "dateadd(mod(:i * 4, 44640) + 4 minute to cast('2024-03-01' as timestamp)), 'Consulta', "
+        "dateadd((:i / 20) * 15 minute to cast('2024-01-01' as timestamp)), "
+        "dateadd((:i / 20) * 15 + 15 minute to cast('2024-01-01' as timestamp)), 'Consulta', "
         "'Consulta/Realizada', 'Realizada', 150, mod(:i, 20) + 1, mod(:i, 300) + 1, 1, "
         "'Paciente relata melhora; manter conduta. Retorno em 30 dias.'); i = i + 1; end end",
         "Update");

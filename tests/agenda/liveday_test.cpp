@@ -10,6 +10,7 @@
 #include "core/inifile.h"
 #include "data/fbquery.h"
 #include "data/tfdac.h"
+#include "privateserver.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
@@ -136,6 +137,32 @@ private slots:
         DeleteAppointment(otherStation, booking.idAgenda);
         QTRY_VERIFY_WITH_TIMEOUT(window.rows()->rows().at(RowAt(window, QTime(8, 30))).isFree(), 1000);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        window.close();
+    }
+
+    // The server going away under an open day ends nothing: the window stays,
+    // and coming back to it only says what the database says.
+    void serverGoneLeavesTheWindowUsable()
+    {
+        TempDatabase db;
+        RecordingMessages messages;
+        Seed();
+        auto server = std::make_unique<PrivateServer>(PrivateServer::Options{});
+        QVERIFY2(server->running(), qPrintable(server->log()));
+        db.useServer(server->port());
+        IniWriteString(UxPreferencesPath(), "Profissional", "id_profissional", "1");
+        TfAgendar window;
+        QVERIFY(ShowActive(window));
+        window.dateEdit()->setDate(FutureMonday());
+        window.BuildDay();
+        QVERIFY(window.followsChanges());
+        const int rows = window.rows()->rowCount();
+        server.reset();   // stopped by its process id
+        QTRY_VERIFY_WITH_TIMEOUT(!window.followsChanges(), 5000);
+        QVERIFY(messages.texts.isEmpty());   // nothing said while the user is elsewhere
+        window.RefreshDay();
+        QCOMPARE(window.rows()->rowCount(), rows);   // what was shown stays
+        QVERIFY(window.isVisible());
         window.close();
     }
 
