@@ -6,7 +6,7 @@
 #include "registers/catalogueregister.h"
 
 class ConsultationDocumentWindow;
-class QSpinBox;
+class ProfessionalYearFilter;
 
 class DocumentListRegister : public CatalogueRegister {
     Q_OBJECT
@@ -14,11 +14,7 @@ public:
     DocumentListRegister(const QString& windowName, const QString& caption, int helpContext, ::DataSet TfDAC::*query,
                          const QString& table, const QString& keyColumn, QWidget* parent = nullptr);
 
-    QLineEdit* edFiltroProfissional() const { return m_professional; }
-    QLineEdit* edFiltroNoProfissional() const { return m_professionalName; }
-    QSpinBox* edAno() const { return m_year; }
-    QLineEdit* edFiltroPaciente() const { return m_patient; }
-    QLineEdit* edFiltroNoPaciente() const { return m_patientName; }
+    ProfessionalYearFilter& filter() const { return *m_filter; }
 
     // Re-queries the list with the filter; without a professional nothing is listed.
     void RefreshList();
@@ -40,13 +36,7 @@ protected:
     void FormActivate() override;
 
 private:
-    void buildFilter();
-
     QString m_keyColumn;
-    QLineEdit* m_professional = nullptr;
-    QLineEdit* m_professionalName = nullptr;
-    QSpinBox* m_year = nullptr;
-    QLineEdit* m_patient = nullptr;
-    QLineEdit* m_patientName = nullptr;
+    ProfessionalYearFilter* m_filter;
     bool m_refreshing = false;
 };

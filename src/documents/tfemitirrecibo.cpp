@@ -6,6 +6,7 @@
 #include "core/messageservice.h"
 #include "core/sqlliterals.h"
 #include "data/tfdac.h"
+#include "documents/professionalyearfilter.h"
 #include "documents/tfrptemitirrecibo.h"
 #include "forms/columnwidths.h"
 #include "forms/fieldrules.h"
@@ -30,12 +31,6 @@ const QStringList ListedColumns{QStringLiteral("ID_AGENDA"),  QStringLiteral("NO
                                 QStringLiteral("HH_INICIAL"), QStringLiteral("CONTEXTO"),
                                 QStringLiteral("NO_PROFISSIONAL"), QStringLiteral("NO_CONVENIO")};
 
-QString RememberedProfessional()
-{
-    return IniReadString(UxPreferencesPath(), QStringLiteral("Profissional"), QStringLiteral("id_profissional"),
-                         QString());
-}
-
 } // namespace
 
 TfEmitirRecibo::TfEmitirRecibo(QWidget* parent)
@@ -49,42 +44,8 @@ TfEmitirRecibo::TfEmitirRecibo(QWidget* parent)
     setWindowFlags(Qt::Widget);
 
     // Filters: professional, year, patient.
-    QWidget* filters = filterPanel();
-    auto* filterGrid = new QGridLayout(filters);
-    m_idProfissional = new QLineEdit(filters);
-    m_idProfissional->setObjectName(QStringLiteral("edIdProfissional"));
-    SetHint(m_idProfissional, QStringLiteral("ID Profissional;Obrigatório"));
-    m_noProfissional = ReadOnlyBox(filters);
-    m_ano = new QSpinBox(filters);
-    m_ano->setObjectName(QStringLiteral("edAno"));
-    m_ano->setRange(2016, 9999);
-    m_ano->setKeyboardTracking(false);
-    m_idPaciente = new QLineEdit(filters);
-    m_idPaciente->setObjectName(QStringLiteral("edIdPaciente"));
-    SetHint(m_idPaciente, QStringLiteral("ID Paciente;Opcional"));
-    m_noPaciente = ReadOnlyBox(filters);
-    for (QLineEdit* id : {m_idProfissional, m_idPaciente})
-        id->setFixedWidth(110);
-    filterGrid->addWidget(new QLabel(QStringLiteral("ID Profissional"), filters), 0, 0);
-    filterGrid->addWidget(m_idProfissional, 0, 1);
-    filterGrid->addWidget(m_noProfissional, 0, 2);
-    filterGrid->addWidget(new QLabel(QStringLiteral("Ano"), filters), 0, 3);
-    filterGrid->addWidget(m_ano, 0, 4);
-    filterGrid->addWidget(new QLabel(QStringLiteral("ID Paciente"), filters), 1, 0);
-    filterGrid->addWidget(m_idPaciente, 1, 1);
-    filterGrid->addWidget(m_noPaciente, 1, 2);
-    filterGrid->setColumnStretch(2, 1);
-
-    IdLookup* professional = AttachIdLookup<TfPesquisarProfissional>(m_idProfissional, QStringLiteral("NOME"),
-                                                                     {m_noProfissional}, DatabaseObject());
-    IdLookup* patient =
-        AttachIdLookup<TfPesquisarPaciente>(m_idPaciente, QStringLiteral("NOME"), {m_noPaciente}, DatabaseObject());
-    for (IdLookup* lookup : {professional, patient})
-        connect(lookup, &IdLookup::lookedUp, this, [this](bool found) {
-            if (found)
-                refreshSafely();
-        });
-    connect(m_ano, &QSpinBox::valueChanged, this, &TfEmitirRecibo::refreshSafely);
+    m_filter = new ProfessionalYearFilter(filterPanel(), DatabaseObject());
+    connect(m_filter, &ProfessionalYearFilter::changed, this, &TfEmitirRecibo::refreshSafely);
 
     // Detail page: the chosen appointment, read-only.
     QWidget* detail = detailPage();
@@ -119,6 +80,12 @@ TfEmitirRecibo::TfEmitirRecibo(QWidget* parent)
 
 TfEmitirRecibo::~TfEmitirRecibo() = default;
 
+QLineEdit* TfEmitirRecibo::edIdProfissional() const { return m_filter->idProfissional(); }
+QLineEdit* TfEmitirRecibo::edNoProfissional() const { return m_filter->noProfissional(); }
+QSpinBox* TfEmitirRecibo::edAno() const { return m_filter->ano(); }
+QLineEdit* TfEmitirRecibo::edIdPaciente() const { return m_filter->idPaciente(); }
+QLineEdit* TfEmitirRecibo::edNoPaciente() const { return m_filter->noPaciente(); }
+
 QLineEdit* TfEmitirRecibo::detailBox(const QString& caption) const
 {
     for (const auto& entry : m_detail)
@@ -129,33 +96,14 @@ QLineEdit* TfEmitirRecibo::detailBox(const QString& caption) const
 
 void TfEmitirRecibo::FormShow()
 {
-    const QSignalBlocker quiet(m_ano);
-    m_ano->setValue(QDate::currentDate().year());
+    m_filter->ShowCurrentYear();
     TfzPesquisa::FormShow();
 }
 
 QString TfEmitirRecibo::ListFilter()
 {
-    if (m_idProfissional->text().trimmed().isEmpty()) {
-        const QString remembered = RememberedProfessional();
-        if (!remembered.isEmpty()) {
-            m_idProfissional->setText(remembered);
-            if (IdLookup* lookup = IdLookup::of(m_idProfissional); lookup && !lookup->Lookup())
-                m_idProfissional->clear();
-        }
-    }
-    const QString professional = m_idProfissional->text().trimmed();
-    if (professional.isEmpty() || m_noProfissional->text().isEmpty())
-        return QString();
-    const int year = m_ano->value();
-    QString filter = QStringLiteral(" and A.ID_PROFISSIONAL = ") + SqlIntegerOrNull(professional)
-                     + QStringLiteral(" and A.HH_INICIAL >= ") + SqlDate(QDate(year, 1, 1))
-                     + QStringLiteral(" and A.HH_INICIAL <= ")
-                     + SqlTimestamp(QDateTime(QDate(year, 12, 31), QTime(23, 59, 59)));
-    const QString patient = m_idPaciente->text().trimmed();
-    if (!patient.isEmpty())
-        filter += QStringLiteral(" and A.ID_PACIENTE = ") + SqlIntegerOrNull(patient);
-    return filter;
+    m_filter->FillRemembered();
+    return m_filter->Condition(QStringLiteral("A.HH_INICIAL"), true);
 }
 
 void TfEmitirRecibo::RefreshQuery()
@@ -169,8 +117,7 @@ void TfEmitirRecibo::RefreshQuery()
         return;
     }
     TfzPesquisa::RefreshQuery();
-    IniWriteString(UxPreferencesPath(), QStringLiteral("Profissional"), QStringLiteral("id_profissional"),
-                   m_idProfissional->text().trimmed());
+    m_filter->Remember();
     chooseColumns();
 }
 

@@ -4,6 +4,7 @@
 // opens the receipt of the chosen appointment.
 #include "forms/tfzpesquisa.h"
 
+class ProfessionalYearFilter;
 class QLineEdit;
 class QSpinBox;
 
@@ -13,11 +14,11 @@ public:
     explicit TfEmitirRecibo(QWidget* parent = nullptr);
     ~TfEmitirRecibo() override;
 
-    QLineEdit* edIdProfissional() const { return m_idProfissional; }
-    QLineEdit* edNoProfissional() const { return m_noProfissional; }
-    QSpinBox* edAno() const { return m_ano; }
-    QLineEdit* edIdPaciente() const { return m_idPaciente; }
-    QLineEdit* edNoPaciente() const { return m_noPaciente; }
+    QLineEdit* edIdProfissional() const;
+    QLineEdit* edNoProfissional() const;
+    QSpinBox* edAno() const;
+    QLineEdit* edIdPaciente() const;
+    QLineEdit* edNoPaciente() const;
     // The detail page's boxes, by caption ("ID Agenda", "Valor da Consulta", ...).
     QLineEdit* detailBox(const QString& caption) const;
 
@@ -38,11 +39,7 @@ private:
     void chooseColumns();
     void refreshSafely();
 
-    QLineEdit* m_idProfissional;
-    QLineEdit* m_noProfissional;
-    QSpinBox* m_ano;
-    QLineEdit* m_idPaciente;
-    QLineEdit* m_noPaciente;
+    ProfessionalYearFilter* m_filter;
     QList<QPair<QString, QLineEdit*>> m_detail;
     bool m_columnsChosen = false;
 };

@@ -8,6 +8,7 @@
 #include "data/tfdac.h"
 #include "documents/issueddocumentstore.h"
 #include "documents/reportmodules.h"
+#include "documents/professionalyearfilter.h"
 #include "documents/tfemitirreceita.h"
 #include "documents/tfemitirreceita2.h"
 #include "documents/tfreports.h"
@@ -351,9 +352,9 @@ private slots:
                  "values (3, 'Normal', '2024-06-02', 2, 1)"});
         TfEmitirReceita list;
         QVERIFY(ShowActive(list));
-        Type(list.edFiltroProfissional(), "1");
-        QCOMPARE(list.edFiltroNoProfissional()->text(), QString("Dra. Inês D'Ávila"));
-        list.edAno()->setValue(2024);
+        Type(list.filter().idProfissional(), "1");
+        QCOMPARE(list.filter().noProfissional()->text(), QString("Dra. Inês D'Ávila"));
+        list.filter().ano()->setValue(2024);
         QCOMPARE(list.DataSet->rowCount(), 1);
         QCOMPARE(list.DataSet->fieldValue("ID_RECEITA").toInt(), 2);
 
@@ -374,10 +375,10 @@ private slots:
         });
         list.btnIncluirClick();
         QCOMPARE(office.messages.texts, QStringList{});
-        list.edAno()->setValue(QDate::currentDate().year());
+        list.filter().ano()->setValue(QDate::currentDate().year());
         QCOMPARE(list.DataSet->fieldValue("ID_RECEITA").toInt(), 4);
 
-        list.edAno()->setValue(2024);
+        list.filter().ano()->setValue(2024);
         office.messages.answers = {true};
         list.btnExcluirClick();
         QCOMPARE(office.messages.texts, QStringList{"Eliminar o registro?"});
