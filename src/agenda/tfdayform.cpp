@@ -43,7 +43,7 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     m_refreshSoon = new QTimer(this);
     m_refreshSoon->setSingleShot(true);
     m_refreshSoon->setInterval(40);
-    connect(m_refreshSoon, &QTimer::timeout, this, &TfDayForm::RefreshDay);
+    connect(m_refreshSoon, &QTimer::timeout, this, [this] { RefreshDay(true); });
     connect(m_changes, &AgendaEventListener::posted, m_refreshSoon, qOverload<>(&QTimer::start));
     resize(1040, 660);
 
@@ -195,6 +195,11 @@ bool TfDayForm::followsChanges() const
 
 void TfDayForm::RefreshDay()
 {
+    RefreshDay(false);
+}
+
+void TfDayForm::RefreshDay(bool quiet)
+{
     const QModelIndex current = m_grid->currentIndex();
     const int column = current.isValid() ? current.column() : 0;
     QDateTime start;
@@ -204,7 +209,8 @@ void TfDayForm::RefreshDay()
         idAgenda = m_model->rows().at(current.row()).idAgenda;
     }
     const int scroll = m_grid->verticalScrollBar()->value();
-    BuildDay();
+    if (!BuildDay(quiet))
+        return;
     // The same appointment, or else the same time, stays selected.
     int keep = -1;
     for (int row = 0; row < m_model->rowCount() && keep < 0; ++row)
@@ -274,8 +280,13 @@ QStringList TfDayForm::FieldsOfDayBox(const QDate& date) const
 
 void TfDayForm::BuildDay()
 {
+    BuildDay(false);
+}
+
+bool TfDayForm::BuildDay(bool quiet)
+{
     if (m_idProfissional->text().trimmed().isEmpty())
-        return;
+        return false;
     bool numeric = false;
     const int length = m_tempoConsulta->text().trimmed().toInt(&numeric);
     try {
@@ -291,7 +302,16 @@ void TfDayForm::BuildDay()
         const QString changes = AgendaEventName(m_idProfissional->text().toInt(), date);
         if (!m_changes->isListening() || m_changes->eventName() != changes)
             m_changes->listen(changes);
+        return true;
     } catch (const std::exception& error) {
-        ShowException(error);
+        if (quiet) {
+            // Heard from another workstation but not readable now (the server went
+            // away): nothing to tell the user yet; the window tries again when it is
+            // next activated, and says then what the database says.
+            m_changes->stop();
+        } else {
+            ShowException(error);
+        }
+        return false;
     }
 }

@@ -26,6 +26,9 @@ public:
     // Builds the day again, keeping the selected row and the scroll position
     // (another workstation changed the day, or the window came back).
     void RefreshDay();
+    // The same after a change heard from another workstation: a failure is not told
+    // (the listening stops, and the window tries again when next activated).
+    void RefreshDay(bool quiet);
     // The day's changes reach the window while this holds.
     bool followsChanges() const;
     virtual void grdAgendaDblClick(int row) = 0;
@@ -53,6 +56,8 @@ protected:
     DayRowsModel* model() const { return m_model; }
 
 private:
+    // False when the day could not be read (said to the user unless quiet).
+    bool BuildDay(bool quiet);
     void LoadWorkingHours();
     void RestoreSettings();
     void SaveSettings();

@@ -159,7 +159,7 @@ private slots:
         const int rows = window.rows()->rowCount();
         server.reset();   // stopped by its process id
         QTRY_VERIFY_WITH_TIMEOUT(!window.followsChanges(), 5000);
-        QVERIFY(messages.texts.isEmpty());   // nothing said while the user is elsewhere
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" / ")));   // nothing said meanwhile
         window.RefreshDay();
         QCOMPARE(window.rows()->rowCount(), rows);   // what was shown stays
         QVERIFY(window.isVisible());
