@@ -134,6 +134,20 @@ private slots:
             QVERIFY2(text.contains(word), qPrintable(word + " in: " + text));
     }
 
+    // No menu item or side-panel entry that opens a window is left without one:
+    // every tab, modal and shown action has its window registered.
+    void everyWindowActionHasItsWindow()
+    {
+        ProgramWiring wiring;
+        QStringList missing;
+        for (const MainActionDef& action : MainActions())
+            if ((action.kind == ActionKind::Tab || action.kind == ActionKind::Modal
+                 || action.kind == ActionKind::Shown)
+                && !ActionWindow(action.name))
+                missing << action.name;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    }
+
     // "Emitir Recibos", "Profissional/Agenda" and "Paciente/Agenda" open their
     // windows as tabs of the main window, once each.
     void actionsOpenTabs_data()
