@@ -28,13 +28,7 @@ constexpr int ContentVersion = 2;
 void Populate(int appointments)
 {
     TfDAC module;
-    module.ComandoExecute(
-        "execute block as declare i int = 1; begin "
-        "while (i <= 20) do begin insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, CPF, ID_LOCAL) "
-        "values (:i, 'Profissional D''Ávila ' || :i, '12345678909', 1); i = i + 1; end "
-        "i = 1; while (i <= 300) do begin insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) "
-        "values (:i, 'Paciente Conceição ' || :i, 1); i = i + 1; end end",
-        "Update");
+    PopulateOfficePeople(module);
     module.ComandoExecute(
         "execute block as declare i int = 0; begin while (i < " + QString::number(appointments) + ") do begin "
         "insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, VR_CONSULTA, "

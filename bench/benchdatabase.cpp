@@ -121,3 +121,14 @@ QList<int> TakeSizeArguments(int& argc, char** argv, const QList<int>& defaults)
     argc = kept;
     return sizes.isEmpty() ? defaults : sizes;
 }
+
+void PopulateOfficePeople(TfDAC& module)
+{
+    module.ComandoExecute(
+        "execute block as declare i int = 1; begin "
+        "while (i <= 20) do begin insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, CPF, ID_LOCAL) "
+        "values (:i, 'Profissional D''Ávila ' || :i, '12345678909', 1); i = i + 1; end "
+        "i = 1; while (i <= 300) do begin insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) "
+        "values (:i, 'Paciente Conceição ' || :i, 1); i = i + 1; end end",
+        "Update");
+}

@@ -15,6 +15,12 @@
 // `contentVersion` changes whenever `populate` writes other rows.
 QString CachedDatabase(const QString& kind, int size, int contentVersion, const std::function<void(int)>& populate);
 
+class TfDAC;
+
+// 20 professionals and 300 patients with accented names, in the update
+// transaction (the caller commits): the people of the listing and backup databases.
+void PopulateOfficePeople(TfDAC& module);
+
 // Points the program (its folders and anydac.ini) at a database file, embedded
 // or through the loopback server.
 void UseDatabase(const QString& path);

@@ -11,6 +11,7 @@
 #include "core/messageservice.h"
 #include "data/tfdac.h"
 #include "forms/idlookup.h"
+#include "forms/rememberedprofessional.h"
 #include "registers/tfpesquisarprofissional.h"
 
 #include <QCalendarWidget>
@@ -242,22 +243,15 @@ void TfDayForm::FormClose()
 
 void TfDayForm::RestoreSettings()
 {
-    const QString id = IniReadString(UxPreferencesPath(), SettingsSection, QStringLiteral("id_profissional"), QString());
     const QString length = IniReadString(UxPreferencesPath(), SettingsSection, QStringLiteral("tempo_consulta"), QString());
-    if (!id.isEmpty()) {
-        m_idProfissional->setText(id);
-        if (IdLookup* lookup = IdLookup::of(m_idProfissional))
-            lookup->Lookup();
-    }
+    RecallProfessional(m_idProfissional);
     if (!length.isEmpty())
         m_tempoConsulta->setText(length);
 }
 
 void TfDayForm::SaveSettings()
 {
-    if (m_nomeProfissional->text().isEmpty())
-        m_idProfissional->clear();
-    IniWriteString(UxPreferencesPath(), SettingsSection, QStringLiteral("id_profissional"), m_idProfissional->text());
+    RememberProfessional(m_idProfissional, m_nomeProfissional);
     IniWriteString(UxPreferencesPath(), SettingsSection, QStringLiteral("tempo_consulta"), m_tempoConsulta->text());
 }
 

@@ -51,34 +51,31 @@ FbService::~FbService()
 void FbService::backup(const QString& database, const QString& backupFile, int verboseInterval,
                        const LineHandler& lines)
 {
-    FbClient::guarded([&](ThrowStatusWrapper* status) {
-        IXpbBuilder* spb = FbClient::util()->getXpbBuilder(status, IXpbBuilder::SPB_START, nullptr, 0);
-        try {
-            spb->insertTag(status, isc_action_svc_backup);
-            spb->insertString(status, isc_spb_dbname, database.toLocal8Bit().constData());
-            spb->insertString(status, isc_spb_bkp_file, backupFile.toLocal8Bit().constData());
-            if (verboseInterval > 0)
-                spb->insertTag(status, isc_spb_verbose);
-            m_service->start(status, spb->getBufferLength(status), spb->getBuffer(status));
-        } catch (...) {
-            spb->dispose();
-            throw;
-        }
-        spb->dispose();
+    run(verboseInterval, lines, [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
+        spb->insertTag(status, isc_action_svc_backup);
+        spb->insertString(status, isc_spb_dbname, database.toLocal8Bit().constData());
+        spb->insertString(status, isc_spb_bkp_file, backupFile.toLocal8Bit().constData());
     });
-    readOutput(lines, verboseInterval > 0);
 }
 
 void FbService::restore(const QString& backupFile, const QString& database, int verboseInterval,
                         const LineHandler& lines)
 {
+    run(verboseInterval, lines, [&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
+        spb->insertTag(status, isc_action_svc_restore);
+        spb->insertString(status, isc_spb_bkp_file, backupFile.toLocal8Bit().constData());
+        spb->insertString(status, isc_spb_dbname, database.toLocal8Bit().constData());
+        spb->insertInt(status, isc_spb_options, isc_spb_res_create);
+    });
+}
+
+void FbService::run(int verboseInterval, const LineHandler& lines,
+                    const std::function<void(ThrowStatusWrapper*, IXpbBuilder*)>& describe)
+{
     FbClient::guarded([&](ThrowStatusWrapper* status) {
         IXpbBuilder* spb = FbClient::util()->getXpbBuilder(status, IXpbBuilder::SPB_START, nullptr, 0);
         try {
-            spb->insertTag(status, isc_action_svc_restore);
-            spb->insertString(status, isc_spb_bkp_file, backupFile.toLocal8Bit().constData());
-            spb->insertString(status, isc_spb_dbname, database.toLocal8Bit().constData());
-            spb->insertInt(status, isc_spb_options, isc_spb_res_create);
+            describe(status, spb);
             if (verboseInterval > 0)
                 spb->insertTag(status, isc_spb_verbose);
             m_service->start(status, spb->getBufferLength(status), spb->getBuffer(status));

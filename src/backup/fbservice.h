@@ -6,7 +6,11 @@
 
 #include <functional>
 
-namespace Firebird { class IService; }
+namespace Firebird {
+class IService;
+class IXpbBuilder;
+class ThrowStatusWrapper;
+}
 
 struct ServiceTarget {
     QString serviceManager = QStringLiteral("service_mgr");   // "host/port:service_mgr" through a server
@@ -32,6 +36,9 @@ public:
     void restore(const QString& backupFile, const QString& database, int verboseInterval, const LineHandler& lines);
 
 private:
+    // Starts the job that `describe` puts in the service parameter block, then reads its output.
+    void run(int verboseInterval, const LineHandler& lines,
+             const std::function<void(Firebird::ThrowStatusWrapper*, Firebird::IXpbBuilder*)>& describe);
     // With output asked for, a job must end with the engine's closing line.
     void readOutput(const LineHandler& lines, bool requireEnd);
 

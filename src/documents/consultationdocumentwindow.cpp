@@ -100,8 +100,13 @@ void ConsultationDocumentWindow::buildHeader()
         {m_agendaStart, m_idProfissional, m_idPaciente, m_idConvenio}, m_module.get());
     AttachIdLookup<TfPesquisarProfissional>(m_idProfissional, QStringLiteral("NOME"), {m_noProfissional},
                                             m_module.get());
-    AttachIdLookup<TfPesquisarPaciente>(m_idPaciente, QStringLiteral("NOME;ID_CONVENIO"),
-                                        {m_noPaciente, m_idConvenio}, m_module.get());
+    // The patient's documents come with the name, for the windows that print them.
+    m_patientCpf = new QLineEdit(panel);
+    m_patientRg = new QLineEdit(panel);
+    m_patientCpf->hide();
+    m_patientRg->hide();
+    AttachIdLookup<TfPesquisarPaciente>(m_idPaciente, QStringLiteral("NOME;ID_CONVENIO;CPF;RG"),
+                                        {m_noPaciente, m_idConvenio, m_patientCpf, m_patientRg}, m_module.get());
     AttachIdLookup<TfPesquisarConvenio>(m_idConvenio, QStringLiteral("NOME_CURTO"), {m_noConvenio},
                                         m_module.get());
     connect(agenda, &IdLookup::lookedUp, this, [this](bool found) {
@@ -224,6 +229,16 @@ void ConsultationDocumentWindow::RefreshGenerated()
         m_generated->setCurrentIndex(int(keys.size()) - 1);
     }
     m_viewGenerated->setEnabled(m_generated->count() > 0);
+}
+
+QString ConsultationDocumentWindow::patientCpf() const
+{
+    return m_patientCpf->text();
+}
+
+QString ConsultationDocumentWindow::patientRg() const
+{
+    return m_patientRg->text();
 }
 
 QDate ConsultationDocumentWindow::WindowDate() const

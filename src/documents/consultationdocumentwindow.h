@@ -61,6 +61,9 @@ public:
     QPushButton* btnSalvar() const { return m_save; }
     QPushButton* btnSair() const { return m_leave; }
     QTabWidget* pages() const { return m_pages; }
+    // The looked-up patient's CPF (digits, as stored) and RG; empty without a patient.
+    QString patientCpf() const;
+    QString patientRg() const;
     // The key of the last document saved by this window, 0 before any.
     int LastSavedKey() const { return m_lastSaved; }
 
@@ -123,6 +126,8 @@ private:
     QLineEdit* m_noPaciente = nullptr;
     QLineEdit* m_idConvenio = nullptr;
     QLineEdit* m_noConvenio = nullptr;
+    QLineEdit* m_patientCpf = nullptr;   // hidden: looked up with the patient
+    QLineEdit* m_patientRg = nullptr;
     QComboBox* m_generated = nullptr;
     QPushButton* m_viewCurrent = nullptr;
     QPushButton* m_viewGenerated = nullptr;

@@ -1,11 +1,10 @@
 #include "documents/professionalyearfilter.h"
 
-#include "core/appglobals.h"
-#include "core/inifile.h"
 #include "core/sqlliterals.h"
 #include "forms/fieldrules.h"
 #include "forms/idlookup.h"
 #include "forms/readonlybox.h"
+#include "forms/rememberedprofessional.h"
 #include "registers/tfpesquisarpaciente.h"
 #include "registers/tfpesquisarprofissional.h"
 
@@ -16,13 +15,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
-
-namespace {
-
-const QString ProfessionalSection = QStringLiteral("Profissional");
-const QString ProfessionalKey = QStringLiteral("id_profissional");
-
-} // namespace
 
 ProfessionalYearFilter::ProfessionalYearFilter(QWidget* panel, TfxDAC* module) : QObject(panel)
 {
@@ -73,18 +65,14 @@ void ProfessionalYearFilter::FillRemembered()
 {
     if (!m_idProfissional->text().trimmed().isEmpty())
         return;
-    const QString remembered = IniReadString(UxPreferencesPath(), ProfessionalSection, ProfessionalKey, QString());
-    if (remembered.isEmpty())
-        return;
-    m_idProfissional->setText(remembered);
     const QSignalBlocker quiet(this);   // filling in is no change of the user's
-    if (IdLookup* lookup = IdLookup::of(m_idProfissional); lookup && !lookup->Lookup())
+    if (!RecallProfessional(m_idProfissional))
         m_idProfissional->clear();
 }
 
-void ProfessionalYearFilter::Remember() const
+void ProfessionalYearFilter::Remember()
 {
-    IniWriteString(UxPreferencesPath(), ProfessionalSection, ProfessionalKey, m_idProfissional->text().trimmed());
+    RememberProfessional(m_idProfissional, m_noProfissional);
 }
 
 QString ProfessionalYearFilter::Condition(const QString& dateColumn, bool timestampColumn) const

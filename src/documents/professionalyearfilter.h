@@ -28,7 +28,7 @@ public:
     // (emptied again when it is no longer registered).
     void FillRemembered();
     // Remembers the professional for the next window.
-    void Remember() const;
+    void Remember();
     // " and A.ID_PROFISSIONAL = … and <dateColumn> >= 1 January and <dateColumn> <= 31 December"
     // (to the last second for a timestamp column), with the patient when given; empty while
     // no registered professional is chosen.

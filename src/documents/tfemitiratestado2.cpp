@@ -1,6 +1,5 @@
 #include "documents/tfemitiratestado2.h"
 
-#include "core/sqlliterals.h"
 #include "data/fbquery.h"
 #include "data/tfdac.h"
 #include "documents/certificatetext.h"
@@ -144,18 +143,10 @@ bool TfEmitirAtestado2::eventFilter(QObject* watched, QEvent* event)
 
 void TfEmitirAtestado2::PatientLookedUp()
 {
-    const QString patient = edIdPaciente()->text().trimmed();
-    QString cpf;
-    QString rg;
-    if (!patient.isEmpty()) {
-        const QString values = module().GetTableValue(QStringLiteral("PACIENTE"), QStringLiteral("ID_PACIENTE"),
-                                                      SqlIntegerOrNull(patient), QStringLiteral("CPF;RG"),
-                                                      QStringLiteral("Default"));
-        cpf = values.section(u';', 0, 0);
-        rg = values.section(u';', 1);
-    }
-    m_cpf->setText(patient.isEmpty() ? QString() : FormatCpf(cpf));
-    m_rg->setText(rg);
+    // The patient's lookup brought the documents along.
+    const bool patient = !edIdPaciente()->text().trimmed().isEmpty();
+    m_cpf->setText(patient ? FormatCpf(patientCpf()) : QString());
+    m_rg->setText(patient ? patientRg() : QString());
 }
 
 QString TfEmitirAtestado2::TemplateText()

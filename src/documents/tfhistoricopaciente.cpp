@@ -1,8 +1,6 @@
 #include "documents/tfhistoricopaciente.h"
 
-#include "core/appglobals.h"
 #include "core/formats.h"
-#include "core/inifile.h"
 #include "data/tfdac.h"
 #include "documents/documentfilenames.h"
 #include "documents/itemtablemodel.h"
@@ -12,6 +10,7 @@
 #include "forms/fieldrules.h"
 #include "forms/idlookup.h"
 #include "forms/readonlybox.h"
+#include "forms/rememberedprofessional.h"
 #include "registers/tfpesquisarpaciente.h"
 #include "registers/tfpesquisarprofissional.h"
 
@@ -30,9 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString ProfessionalSection = QStringLiteral("Profissional");
-const QString ProfessionalKey = QStringLiteral("id_profissional");
 
 QDateEdit* DateBox(QWidget* parent, const QString& hint)
 {
@@ -196,17 +192,14 @@ void TfHistoricoPaciente::FormShow()
     const QDate today = QDate::currentDate();
     m_start->setDate(QDate(today.year(), 1, 1));
     m_end->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
-    m_idProfissional->setText(IniReadString(UxPreferencesPath(), ProfessionalSection, ProfessionalKey, QString()));
-    if (!m_idProfissional->text().trimmed().isEmpty() && !IdLookup::of(m_idProfissional)->Lookup())
+    if (!RecallProfessional(m_idProfissional))
         m_idProfissional->clear();
     m_idProfissional->setFocus(Qt::OtherFocusReason);
 }
 
 void TfHistoricoPaciente::FormClose()
 {
-    if (m_noProfissional->text().isEmpty())
-        m_idProfissional->clear();
-    IniWriteString(UxPreferencesPath(), ProfessionalSection, ProfessionalKey, m_idProfissional->text().trimmed());
+    RememberProfessional(m_idProfissional, m_noProfissional);
     m_appointments->clear();
     m_patients->clear();
     TfzForm::FormClose();

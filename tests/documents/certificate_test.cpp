@@ -7,6 +7,7 @@
 #include "documents/reportmodules.h"
 #include "documents/tfemitiratestado2.h"
 #include "documents/tfreports.h"
+#include "quickexport.h"
 #include "readback.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
@@ -95,15 +96,7 @@ private slots:
         InstallDefaultReports(ReportsFolder);
         ReportModules reports;
         QStringList exported;
-        ReportOutputHooks hooks;
-        hooks.preview = [](const PreparedReport&, PreviewButtons, const std::function<void()>& quickExport) {
-            quickExport();
-        };
-        hooks.askExportFile = [&](ExportFormat, const QString& proposed) {
-            exported << proposed;
-            return proposed;
-        };
-        ProgramReports().setOutputHooks(hooks);
+        ProgramReports().setOutputHooks(QuickExportingOutput(&exported));
 
         TfEmitirAtestado2 window;
         window.SetConsultation("7", "05/03/2018 08:15:00", "1", "Dra. Inês", "1", "João Araújo", "1");

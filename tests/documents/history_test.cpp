@@ -7,6 +7,7 @@
 #include "documents/reportmodules.h"
 #include "documents/tfhistoricopaciente.h"
 #include "documents/tfreports.h"
+#include "quickexport.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
@@ -83,16 +84,8 @@ private slots:
         InstallDefaultReports(ReportsFolder);
         IniWriteString(UxPreferencesPath(), "Profissional", "id_profissional", "1");
         QStringList exported;
-        ReportOutputHooks hooks;
-        hooks.preview = [](const PreparedReport&, PreviewButtons, const std::function<void()>& quickExport) {
-            quickExport();
-        };
-        hooks.askExportFile = [&](ExportFormat, const QString& proposed) {
-            exported << proposed;
-            return proposed;
-        };
         ReportModules reports;
-        ProgramReports().setOutputHooks(hooks);
+        ProgramReports().setOutputHooks(QuickExportingOutput(&exported));
 
         TfHistoricoPaciente window;
         QVERIFY(ShowActive(window));

@@ -15,6 +15,7 @@
 #include "documents/tfsolicitarexame.h"
 #include "documents/tfsolicitarexame2.h"
 #include "forms/tbzdbgrid.h"
+#include "quickexport.h"
 #include "readback.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
@@ -66,17 +67,7 @@ struct Office {
     {
         Seed();
         InstallDefaultReports(ReportsFolder);
-        ReportOutputHooks hooks;
-        hooks.preview = [](const PreparedReport&, PreviewButtons, const std::function<void()>& quickExport) {
-            quickExport();
-        };
-        hooks.askExportFile = [this](ExportFormat, const QString& proposed) {
-            exported << proposed;
-            return proposed;
-        };
-        hooks.print = [](const PreparedReport&, int, bool) {};
-        hooks.openFile = [](const QString&) {};
-        ProgramReports().setOutputHooks(hooks);
+        ProgramReports().setOutputHooks(QuickExportingOutput(&exported));
     }
 };
 
@@ -117,6 +108,13 @@ QStringList Items(const QString& table, const QString& column, int document)
     return values;
 }
 
+std::unique_ptr<IssuingWindow> NewIssuingWindow(bool exam)
+{
+    if (exam)
+        return std::make_unique<TfSolicitarExame2>();
+    return std::make_unique<TfEmitirReceita2>();
+}
+
 QStringList ComboItems(const QComboBox* combo)
 {
     QStringList items;
@@ -148,11 +146,7 @@ private slots:
         QFETCH(bool, exam);
         QFETCH(QString, focused);
         Office office;
-        std::unique_ptr<IssuingWindow> window;
-        if (exam)
-            window = std::make_unique<TfSolicitarExame2>();
-        else
-            window = std::make_unique<TfEmitirReceita2>();
+        std::unique_ptr<IssuingWindow> window = NewIssuingWindow(exam);
         OpenFromDesk(*window);
         for (QLineEdit* key : {window->edIdAgenda(), window->edIdProfissional(), window->edIdPaciente(),
                                window->edIdConvenio()})
@@ -183,11 +177,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, message);
         Office office;
-        std::unique_ptr<IssuingWindow> window;
-        if (exam)
-            window = std::make_unique<TfSolicitarExame2>();
-        else
-            window = std::make_unique<TfEmitirReceita2>();
+        std::unique_ptr<IssuingWindow> window = NewIssuingWindow(exam);
         QVERIFY(ShowActive(*window));
         // Opened without an appointment: the keys are open and the date is today's.
         QVERIFY(window->edIdAgenda()->isEnabled());
