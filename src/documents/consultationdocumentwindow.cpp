@@ -49,6 +49,8 @@ ConsultationDocumentWindow::ConsultationDocumentWindow(const Texts& texts, QWidg
 {
     setWindowTitle(texts.caption);
     HelpContext = texts.helpContext;
+    // Opened over the desk or a list: centred on the main window, so it fits its screen.
+    MainFormCenter = true;
     closeAction()->setToolTip(QStringLiteral("Sair"));
 
     // The pages and the action band keep a margin from the window's edges.

@@ -50,7 +50,7 @@ IssuingWindow::IssuingWindow(const Texts& texts, const QStringList& itemFields,
     m_grid->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < visibleColumns.size(); ++column)
         m_grid->setColumnWidth(column, visibleColumns.at(column).width);
-    m_grid->setMinimumHeight(140);
+    m_grid->setMinimumHeight(110);
     page->addWidget(m_grid, 1);
 
     m_preview = new QPlainTextEdit(pages());
@@ -62,7 +62,7 @@ IssuingWindow::IssuingWindow(const Texts& texts, const QStringList& itemFields,
     connect(m_clearGrid, &QPushButton::clicked, this, &IssuingWindow::btnLimparGradeClick);
     connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { GridDoubleClick(index.row()); });
     connect(pages(), &QTabWidget::currentChanged, this, &IssuingWindow::ShowPreviewPage);
-    resize(720, 620);
+    resize(720, 600);
 }
 
 void IssuingWindow::btnIncluirClick()

@@ -53,17 +53,20 @@ TfEmitirAtestado2::TfEmitirAtestado2(QWidget* parent)
     : ConsultationDocumentWindow(CertificateTexts(), parent), m_row(RowFields)
 {
     QWidget* header = headerLayout()->parentWidget();
-    auto* documents = new QWidget(header);
-    auto* documentsLayout = new QHBoxLayout(documents);
-    documentsLayout->setContentsMargins(0, 0, 0, 0);
-    m_cpf = ReadOnlyBox(documents);
+    // The CPF under the keys, the RG beside it where the names stand.
+    m_cpf = ReadOnlyBox(header);
     m_cpf->setObjectName(QStringLiteral("edCpf"));
-    m_rg = ReadOnlyBox(documents);
+    m_cpf->setMaximumWidth(110);
+    auto* rgRow = new QWidget(header);
+    auto* rgLayout = new QHBoxLayout(rgRow);
+    rgLayout->setContentsMargins(0, 0, 0, 0);
+    m_rg = ReadOnlyBox(rgRow);
     m_rg->setObjectName(QStringLiteral("edRg"));
-    documentsLayout->addWidget(m_cpf);
-    documentsLayout->addWidget(new QLabel(QStringLiteral("RG"), documents));
-    documentsLayout->addWidget(m_rg);
-    addHeaderRow(QStringLiteral("CPF"), {documents});
+    m_rg->setMaximumWidth(160);
+    rgLayout->addWidget(new QLabel(QStringLiteral("RG"), rgRow));
+    rgLayout->addWidget(m_rg);
+    rgLayout->addStretch();
+    addHeaderRow(QStringLiteral("CPF"), {m_cpf, rgRow});
 
     QVBoxLayout* page = firstPageLayout();
     QWidget* composing = page->parentWidget();
@@ -106,7 +109,7 @@ TfEmitirAtestado2::TfEmitirAtestado2(QWidget* parent)
     m_texto = new QPlainTextEdit(composing);
     m_texto->setObjectName(QStringLiteral("edTexto"));
     m_texto->setTabChangesFocus(true);
-    m_texto->setMinimumHeight(160);
+    m_texto->setMinimumHeight(130);
     page->addWidget(m_texto, 1);
 
     auto* modelo = AttachIdLookup<TfPesquisarModeloAtestado>(m_idModelo, QStringLiteral("ID_MODELO_ATESTADO;FINALIDADE"),
@@ -119,7 +122,7 @@ TfEmitirAtestado2::TfEmitirAtestado2(QWidget* parent)
     connect(m_compose, &QPushButton::clicked, this, &TfEmitirAtestado2::btnMontarTextoClick);
     connect(m_clear, &QPushButton::clicked, this, &TfEmitirAtestado2::btnLimparTextoClick);
     m_idModelo->installEventFilter(this);
-    resize(740, 640);
+    resize(740, 600);
 }
 
 QWidget* TfEmitirAtestado2::HeaderFocus() const

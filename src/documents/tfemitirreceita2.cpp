@@ -160,6 +160,13 @@ QVariantMap TfEmitirReceita2::ItemFromFields() const
             {QStringLiteral("RECOMENDACAO"), m_recomendacao->text()}};
 }
 
+void TfEmitirReceita2::ClearItemFields()
+{
+    IssuingWindow::ClearItemFields();
+    // The dosages belong to the medication just cleared.
+    m_posologia->clear();
+}
+
 void TfEmitirReceita2::ItemToFields(const QVariantMap& row)
 {
     m_idMedicamento->setText(Text(row, "ID_MEDICAMENTO"));

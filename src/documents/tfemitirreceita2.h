@@ -28,6 +28,7 @@ protected:
     QLineEdit* ItemKeyEdit() const override { return m_idMedicamento; }
     bool CheckInclude() override { return true; }
     QVariantMap ItemFromFields() const override;
+    void ClearItemFields() override;
     void ItemToFields(const QVariantMap& row) override;
     QVariantMap HeaderValues() const override;
     QStringList PreviewLines(const QVariantMap& row) const override;

@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "data/tfdac.h"
 #include "documents/documentfilenames.h"
+#include "documents/documenttexts.h"
 #include "documents/itemtablemodel.h"
 #include "documents/patienthistory.h"
 #include "documents/reportmodules.h"
@@ -116,17 +117,17 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     form->setColumnStretch(2, 1);
 
     m_patients = new ItemTableModel({QStringLiteral("ID_PACIENTE"), QStringLiteral("NOME"), QStringLiteral("CPF")},
-                                    {{QStringLiteral("NOME"), QStringLiteral("Nome"), 220},
+                                    {{QStringLiteral("NOME"), QStringLiteral("Nome"), 190},
                                      {QStringLiteral("CPF"), QStringLiteral("CPF"), 110}},
                                     this);
     m_appointments = new ItemTableModel(
         {QStringLiteral("ID_AGENDA"), QStringLiteral("INICIO"), QStringLiteral("CONTEXTO"), QStringLiteral("ANOTACAO"),
          QStringLiteral("VALOR")},
-        {{QStringLiteral("ID_AGENDA"), QStringLiteral("ID Agenda"), 64},
+        {{QStringLiteral("ID_AGENDA"), QStringLiteral("ID Agenda"), 72},
          {QStringLiteral("INICIO"), QStringLiteral("Início"), 120},
-         {QStringLiteral("CONTEXTO"), QStringLiteral("Contexto"), 130},
-         {QStringLiteral("ANOTACAO"), QStringLiteral("Anotações"), 190},
-         {QStringLiteral("VALOR"), QStringLiteral("Valor da Consulta"), 110}},
+         {QStringLiteral("CONTEXTO"), QStringLiteral("Contexto"), 100},
+         {QStringLiteral("ANOTACAO"), QStringLiteral("Anotações"), 110},
+         {QStringLiteral("VALOR"), QStringLiteral("Valor da Consulta"), 100}},
         this);
 
     auto* splitter = new QSplitter(this);
@@ -223,7 +224,12 @@ void TfHistoricoPaciente::btnPesquisarClick()
         return;
     *m_history = LoadPatientHistory(*m_module, m_idProfissional->text().trimmed(), m_idPaciente->text().trimmed(),
                                     m_start->date(), m_end->date());
-    m_patients->setRows(m_history->patients);
+    QList<QVariantMap> patients = m_history->patients;
+    // CPFs in their shape, as every grid shows them.
+    for (QVariantMap& patient : patients)
+        if (const QString cpf = patient.value(QStringLiteral("CPF")).toString(); !cpf.trimmed().isEmpty())
+            patient.insert(QStringLiteral("CPF"), FormatCpf(cpf));
+    m_patients->setRows(patients);
     SelectFirstRow(m_patientGrid);
     ShowPatient();
 }

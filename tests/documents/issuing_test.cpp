@@ -3,6 +3,7 @@
 // row, refusals, the printed documents read back from their PDFs, the list
 // windows, and several workstations saving at the same moment.
 #include "core/appglobals.h"
+#include "core/inifile.h"
 #include "data/fbquery.h"
 #include "documents/defaultreports.h"
 #include "data/tfdac.h"
@@ -340,9 +341,11 @@ private slots:
                  "insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, ID_MEDICAMENTO) values (2, 1, 12)",
                  "insert into RECEITA (ID_RECEITA, TIPO, DATA, ID_PROFISSIONAL, ID_PACIENTE) "
                  "values (3, 'Normal', '2024-06-02', 2, 1)"});
+        // The professional remembered from another window is listed at once.
+        IniWriteString(UxPreferencesPath(), "Profissional", "id_profissional", "1");
         TfEmitirReceita list;
         QVERIFY(ShowActive(list));
-        Type(list.filter().idProfissional(), "1");
+        QCOMPARE(list.filter().idProfissional()->text(), QString("1"));
         QCOMPARE(list.filter().noProfissional()->text(), QString("Dra. Inês D'Ávila"));
         list.filter().ano()->setValue(2024);
         QCOMPARE(list.DataSet->rowCount(), 1);
