@@ -225,6 +225,7 @@ void AppointmentEditor::FinishLayout()
     connect(btnExcluir, &QPushButton::clicked, this, &AppointmentEditor::btnExcluirClick);
     connect(btnSair, &QPushButton::clicked, this, &AppointmentEditor::close);
     auto* buttons = new QHBoxLayout;
+    AddSeriesButtons(buttons);
     buttons->addStretch(1);
     buttons->addWidget(btnSalvar);
     buttons->addWidget(btnExcluir);
@@ -325,6 +326,8 @@ void AppointmentEditor::LoadAppointment()
 void AppointmentEditor::UpdateButtons()
 {
     btnExcluir->setEnabled(!edIdAgenda->text().trimmed().isEmpty() && State() != Realizada);
+    btnMover->setEnabled(btnExcluir->isEnabled());
+    btnRepetir->setEnabled(State() != Realizada);
 }
 
 double AppointmentEditor::StandardFee() const
@@ -407,6 +410,8 @@ void AppointmentEditor::btnSalvarClick()
 void AppointmentEditor::btnExcluirClick()
 {
     try {
+        if (DeleteFromSeries())
+            return;
         DeleteAppointment(*m_dac, IdAgenda());
     } catch (const std::exception& error) {
         ShowException(error);

@@ -1,5 +1,9 @@
 #include "data/schemascripts.h"
 
+#include "data/agendaseriesschema.h"
+
+#include <QDate>
+
 // Step k of each list brings the database from schema version k - 1 to k.
 // Slot 0 is the runner's working slot and stays empty here.
 
@@ -399,10 +403,10 @@ INSERT INTO USUARIO (ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO)
 
 QStringList SchemaScripts()
 {
-    return {QString(), QString::fromUtf8(SchemaScript1)};
+    return {QString(), QString::fromUtf8(SchemaScript1), AgendaSeriesSchemaScript()};
 }
 
 QStringList DataScripts()
 {
-    return {QString(), QString::fromUtf8(DataScript1)};
+    return {QString(), QString::fromUtf8(DataScript1), AgendaSeriesDataScript(QDate::currentDate().year(), 2)};
 }
