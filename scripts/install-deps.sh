@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-translations-l10n qt6-svg-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
-  python3-aiosmtpd openssl poppler-utils
+  python3-aiosmtpd python3-icalendar openssl poppler-utils
   libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
 )
