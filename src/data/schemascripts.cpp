@@ -1,6 +1,6 @@
 #include "data/schemascripts.h"
 
-#include "data/agendaseriesschema.h"
+#include "data/agendaextrasschema.h"
 
 #include <QDate>
 
@@ -403,10 +403,10 @@ INSERT INTO USUARIO (ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO)
 
 QStringList SchemaScripts()
 {
-    return {QString(), QString::fromUtf8(SchemaScript1), AgendaSeriesSchemaScript()};
+    return {QString(), QString::fromUtf8(SchemaScript1), AgendaExtrasSchemaScript()};
 }
 
 QStringList DataScripts()
 {
-    return {QString(), QString::fromUtf8(DataScript1), AgendaSeriesDataScript(QDate::currentDate().year(), 2)};
+    return {QString(), QString::fromUtf8(DataScript1), AgendaExtrasDataScript(QDate::currentDate().year(), 2)};
 }

@@ -2,6 +2,7 @@
 // find either no database or a complete one, and start normally.
 #include "core/appglobals.h"
 #include "data/newdatabase.h"
+#include "data/schema.h"
 #include "data/tfdac.h"
 #include "recordingmessages.h"
 #include "testregistry.h"
@@ -57,7 +58,7 @@ private slots:
             // Under its real name only when complete.
             TfDAC module;
             QCOMPARE(module.ComandoSelect("select ID_VERSAO from CONTROLE_VERSAO where ID = 1", "Default"),
-                     QString("1"));
+                     QString::number(SchemaVersion));
             QCOMPARE(module.ComandoSelectInt("select count(*) from EXAME", "Default"), 23);
         }
         RecordingMessages messages;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The version row as the check leaves it: "1;<version>;<release>".
+QString Row(int version, const QString& release) { return QString("1;%1;%2").arg(version).arg(release); }
+
 QString VersionRow(TfDAC& module)
 {
     return module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default");
@@ -51,7 +54,7 @@ private slots:
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
-        QCOMPARE(VersionRow(module), QString("1;1;4"));
+        QCOMPARE(VersionRow(module), Row(SchemaVersion, "4"));
         const QList<QPair<QString, int>> counts{{"LOCAL", 1},    {"GRUPO_MEDICAMENTO", 19}, {"ESPECIALIDADE", 75},
                                                 {"CONVENIO", 1}, {"MODELO_ATESTADO", 1},    {"EXAME", 23},
                                                 {"USUARIO", 4}};
@@ -62,8 +65,9 @@ private slots:
         QCOMPARE(module.GetTableValue("LOCAL", "ID_LOCAL", "1", "NOME", "Default"), QString("<Nome>"));
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
                  QString("Gestor;Gestor;Ativo"));
+        // The first version's 20 tables, then the holiday register and the notices.
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
-                 QString("20"));
+                 QString("22"));
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
                                       "'FOREIGN KEY'",
                                       "Default"),
@@ -76,11 +80,13 @@ private slots:
         QTest::addColumn<QString>("release");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("message");
-        QTest::newRow("current") << "1" << "4" << "1;1;4" << false;
-        QTest::newRow("older release") << "1" << "3" << "1;1;4" << false;
-        QTest::newRow("null release") << "1" << "null" << "1;1;4" << false;
-        QTest::newRow("newer schema") << "2" << "4" << "1;2;4" << true;
-        QTest::newRow("newer release") << "1" << "5" << "1;1;5" << true;
+        const QString current = QString::number(SchemaVersion);
+        QTest::newRow("current") << current << "4" << Row(SchemaVersion, "4") << false;
+        QTest::newRow("older release") << current << "3" << Row(SchemaVersion, "4") << false;
+        QTest::newRow("null release") << current << "null" << Row(SchemaVersion, "4") << false;
+        QTest::newRow("newer schema") << QString::number(SchemaVersion + 1) << "4" << Row(SchemaVersion + 1, "4")
+                                      << true;
+        QTest::newRow("newer release") << current << "5" << Row(SchemaVersion, "5") << true;
         QTest::newRow("null version reruns step 1 harmlessly") << "null" << "3" << "1;;4" << false;
     }
     void decisionTable()
@@ -109,7 +115,7 @@ private slots:
         CheckSchema();
         CheckSchema();
         QCOMPARE(RowsWritten(observer), before);
-        QCOMPARE(VersionRow(observer), QString("1;1;4"));
+        QCOMPARE(VersionRow(observer), Row(SchemaVersion, "4"));
         UpdateRelease();   // the stamp does see a write, even of the same value
         QCOMPARE(RowsWritten(observer), before + 1);
     }
@@ -168,6 +174,34 @@ private slots:
         module.ComandoExecute("delete from RECEITA where ID_RECEITA = 1", "Update");
         module.CommitUpdateTransaction();
         QCOMPARE(Count(module, "ITEM_RECEITA"), 0);
+    }
+
+    // A database of the first version with appointments: the check adds the
+    // holiday register and the series key, the rows untouched.
+    void upgradeFromTheFirstVersion()
+    {
+        TempDatabase db(TempDatabase::Content::Empty);
+        {
+            TfDAC module;
+            RunSchemaStep(module, 1);
+            module.ComandoExecute("insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
+                                  "Update");
+            module.ComandoExecute("insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Bia', 1)",
+                                  "Update");
+            module.ComandoExecute("insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, SITUACAO, "
+                                  "ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (1, '2026-11-10 14:00', "
+                                  "'2026-11-10 14:30', 'Consulta', 'Pendente', 1, 1, 1)",
+                                  "Update");
+            module.CommitUpdateTransaction();
+            QCOMPARE(VersionRow(module), QString("1;1;"));
+        }
+        CheckSchema();
+        QVERIFY(StartupMessage.isEmpty());
+        TfDAC module;
+        QCOMPARE(VersionRow(module), Row(SchemaVersion, QString::number(ProgramRelease)));
+        QCOMPARE(module.ComandoSelectExt("select ID_AGENDA, coalesce(ID_SERIE, 0), MOTIVO from AGENDA", "Default"),
+                 QString("1;0;Consulta"));
+        QVERIFY(module.ComandoSelectInt("select count(*) from FERIADO", "Default") >= 20);
     }
 };
 

@@ -1,9 +1,9 @@
-#include "data/agendaseriesschema.h"
+#include "data/agendaextrasschema.h"
 
 #include "core/nationalholidays.h"
 #include "core/sqlliterals.h"
 
-QString AgendaSeriesSchemaScript()
+QString AgendaExtrasSchemaScript()
 {
     return QStringLiteral(R"SQL(
 CREATE TABLE FERIADO (
@@ -15,10 +15,27 @@ CREATE TABLE FERIADO (
 ALTER TABLE AGENDA ADD ID_SERIE INTEGER;
 
 CREATE ASC INDEX IDX_AGENDA_SERIE ON AGENDA (ID_SERIE, HH_INICIAL);
+
+ALTER TABLE PACIENTE ADD NAO_AVISAR CHAR(1) DEFAULT 'N';
+
+CREATE TABLE AVISO (
+    ID_AGENDA INTEGER NOT NULL,
+    TIPO VARCHAR(12) NOT NULL,
+    SEQUENCIA INTEGER NOT NULL,
+    SITUACAO VARCHAR(10) NOT NULL,
+    PROXIMA TIMESTAMP,
+    TENTATIVAS SMALLINT DEFAULT 0 NOT NULL,
+    DONO VARCHAR(40),
+    ENVIADO_EM TIMESTAMP,
+    RESULTADO VARCHAR(500),
+    CONSTRAINT PK_AVISO PRIMARY KEY (ID_AGENDA, TIPO, SEQUENCIA)
+);
+
+CREATE ASC INDEX IDX_AVISO_PROXIMA ON AVISO (SITUACAO, PROXIMA);
 )SQL");
 }
 
-QString AgendaSeriesDataScript(int year, int schemaVersion)
+QString AgendaExtrasDataScript(int year, int schemaVersion)
 {
     QString script;
     for (int y = year; y <= year + 1; ++y) {
