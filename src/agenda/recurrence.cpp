@@ -21,13 +21,6 @@ QDate NthWeekday(int year, int month, int dayOfWeek, int n)
     return firstOfMonth.addDays(offset + 7 * (n - 1));
 }
 
-// Minutes since midnight of an "HH:MM" field; -1 when it is not a time.
-int MinutesOf(const QString& field)
-{
-    const QTime time = QTime::fromString(field.trimmed(), QStringLiteral("hh:mm"));
-    return time.isValid() ? time.hour() * 60 + time.minute() : -1;
-}
-
 bool AnyHours(const QStringList& dayStrings)
 {
     return std::any_of(dayStrings.begin(), dayStrings.end(),
@@ -92,25 +85,6 @@ QList<QDate> OccurrenceDates(const QDate& first, const RepeatRule& rule)
         dates << date;
     }
     return dates;
-}
-
-bool WithinWorkingHours(const QDateTime& start, const QDateTime& end, const QStringList& fields)
-{
-    if (start.time().second() != 0 || start.time().msec() != 0)
-        return false;
-    const int from = start.time().hour() * 60 + start.time().minute();
-    const qint64 to = from + start.secsTo(end) / 60;
-    for (int period = 0; period < 2; ++period) {
-        const int entry = MinutesOf(fields.value(period * 2));
-        int exit = MinutesOf(fields.value(period * 2 + 1));
-        if (entry < 0 || exit < 0)
-            continue;
-        if (exit < entry)
-            exit += 24 * 60;
-        if (from >= entry && to <= exit)
-            return true;
-    }
-    return false;
 }
 
 QList<Occurrence> CheckOccurrences(const QDateTime& start, const QDateTime& end, const QList<QDate>& dates,

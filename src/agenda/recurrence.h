@@ -64,9 +64,6 @@ struct SeriesContext {
 QList<Occurrence> CheckOccurrences(const QDateTime& start, const QDateTime& end, const QList<QDate>& dates,
                                    const SeriesContext& context);
 
-// Whether [start, end) lies inside one working period of the day's fields.
-bool WithinWorkingHours(const QDateTime& start, const QDateTime& end, const QStringList& fields);
-
 // "Livre", "Horário ocupado", "Fora do horário de atendimento", "Feriado:
 // Natal".
 QString ProblemText(const Occurrence& occurrence);

@@ -2,6 +2,7 @@
 // occurrence's way, booking the free ones at once, and moving or deleting a
 // series from one occurrence on.
 #include "agenda/appointmentstore.h"
+#include "agenda/dayslots.h"
 #include "agenda/recurrence.h"
 #include "agenda/seriesstore.h"
 #include "agenda/tfagendar.h"
