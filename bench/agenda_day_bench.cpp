@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int ContentVersion = 1;
+constexpr int ContentVersion = 2;   // 2: made with the descending key index
 constexpr int Professionals = 50;
 constexpr int PerDay = 60;   // 08:00 to 18:00, every 10 minutes
 const QDate Day(2024, 3, 25);
