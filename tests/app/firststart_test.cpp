@@ -57,8 +57,9 @@ private slots:
         if (QFileInfo::exists(target)) {
             // Under its real name only when complete.
             TfDAC module;
-            QCOMPARE(module.ComandoSelect("select ID_VERSAO from CONTROLE_VERSAO where ID = 1", "Default"),
-                     QString::number(SchemaVersion));
+            // The first version as made, or already brought up to this program's by its schema check.
+            const int version = module.ComandoSelectInt("select ID_VERSAO from CONTROLE_VERSAO where ID = 1", "Default");
+            QVERIFY2(version == 1 || version == SchemaVersion, qPrintable(QString::number(version)));
             QCOMPARE(module.ComandoSelectInt("select count(*) from EXAME", "Default"), 23);
         }
         RecordingMessages messages;

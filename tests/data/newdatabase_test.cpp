@@ -5,7 +5,6 @@
 #include "core/programend.h"
 #include "data/fbdatabase.h"
 #include "data/newdatabase.h"
-#include "data/schema.h"
 #include "data/tfdac.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
@@ -22,7 +21,7 @@ namespace {
 void VerifyComplete()
 {
     TfDAC module;
-    QCOMPARE(module.ComandoSelectExt("select ID, ID_VERSAO from CONTROLE_VERSAO", "Default"), QString("1;%1").arg(SchemaVersion));
+    QCOMPARE(module.ComandoSelectExt("select ID, ID_VERSAO from CONTROLE_VERSAO", "Default"), QString("1;1"));
     QCOMPARE(module.ComandoSelectInt("select count(*) from ESPECIALIDADE", "Default"), 75);
     QCOMPARE(module.ComandoSelectInt("select count(*) from USUARIO", "Default"), 4);
     QCOMPARE(module.ComandoSelect("select MON$FORCED_WRITES from MON$DATABASE", "Default"), QString("1"));
