@@ -266,6 +266,40 @@ private slots:
         }
     }
 
+    // Whatever the engine says about the encrypted link, the user reads the same message.
+    void serverErrorCodesGetTheirMessages_data()
+    {
+        QTest::addColumn<long>("code");
+        QTest::addColumn<QString>("begins");
+        const QString crypt = "O servidor de banco de dados 10.0.0.5, porta 3051 não aceita conexão criptografada.";
+        QTest::newRow("encryption levels") << FbCode::WireCryptIncompatible << crypt;
+        QTest::newRow("encryption missing") << FbCode::WireCryptMissing << crypt;
+        QTest::newRow("encryption key") << FbCode::WireCryptKey << crypt;
+        QTest::newRow("encryption plugin") << FbCode::WireCryptPlugin << crypt;
+        QTest::newRow("login") << FbCode::LoginFailed
+                               << "O servidor de banco de dados 10.0.0.5, porta 3051 recusou o usuário \"SYSDBA\"";
+        QTest::newRow("network failure") << FbCode::NetworkFailure << "Falha ao estabelecer conexão!\r\n";
+        QTest::newRow("rejected") << FbCode::ConnectReject << "Conexão rejeitada por interface remota!\r\n";
+        QTest::newRow("other") << 335544344L
+                               << "Ocorreu o erro 335544344:\r\nengine text\r\nServidor de banco de dados: 10.0.0.5, porta 3051";
+    }
+    void serverErrorCodesGetTheirMessages()
+    {
+        QFETCH(long, code);
+        QFETCH(QString, begins);
+        ConnectionDefinition definition;
+        definition.serverType = "server";
+        definition.server = "10.0.0.5";
+        definition.port = "3051";
+        definition.userName = "SYSDBA";
+        definition.connectionName = "QUELVO";
+        // The code second in the vector, as the engine puts a general one first.
+        const FbError error(335544344, {335544344, code}, "engine text");
+        const QString message = ConnectionFailureMessage(definition, error);
+        QVERIFY2(message.startsWith(begins), qPrintable(message));
+        QVERIFY(message.endsWith("\r\nA aplicação será finalizada!"));
+    }
+
     void translationTable_data()
     {
         QTest::addColumn<int>("code");
