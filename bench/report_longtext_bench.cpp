@@ -3,9 +3,9 @@
 // may have and a tenth of it.
 #include "reports/reportengine.h"
 #include "reports/reportexpression.h"
+#include "benchmain.h"
 #include "residentsize.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -46,11 +46,5 @@ BENCHMARK(BM_OneLongWord)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithApplication(argc, argv);
 }
