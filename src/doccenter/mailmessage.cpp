@@ -18,6 +18,14 @@ bool PrintableAscii(const QString& text)
     return true;
 }
 
+// A header's text on one line: every run of CR and LF becomes one blank, so nothing typed
+// can start a header of its own.
+QString OneLine(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    return QString(text).replace(breaks, QStringLiteral(" "));
+}
+
 // Base64 in lines of 76 characters.
 QByteArray Base64Lines(const QByteArray& bytes)
 {
@@ -30,8 +38,9 @@ QByteArray Base64Lines(const QByteArray& bytes)
 }
 
 // An address header: "Name <address>" with the name encoded when needed.
-QByteArray Mailbox(const QString& name, const QString& address)
+QByteArray Mailbox(const QString& typedName, const QString& address)
 {
+    const QString name = OneLine(typedName);
     if (name.trimmed().isEmpty() || name.trimmed() == address)
         return address.toUtf8();
     QString plain = name.trimmed();
@@ -161,7 +170,7 @@ QByteArray ComposeMessage(const MailMessage& message, QString* failedAttachment,
     mail += "To: " + AddressList(message.to) + CRLF;
     if (!message.cc.isEmpty())
         mail += "Cc: " + AddressList(message.cc) + CRLF;
-    mail += "Subject: " + EncodedHeaderText(message.subject) + CRLF;
+    mail += "Subject: " + EncodedHeaderText(OneLine(message.subject)) + CRLF;
     mail += "Message-ID: <" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + '.'
             + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '@'
             + (domain.isEmpty() ? QByteArray("quelvo.local") : domain.toUtf8()) + '>' + CRLF;
