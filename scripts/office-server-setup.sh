@@ -74,6 +74,10 @@ done
 say() { printf '%s\n' "$*" >&2; }
 fail() { say "ERRO: $*"; exit 1; }
 
+if [ -n "${QUELVO_OFFICE_PASSWORD+definida}" ]; then
+  fail "QUELVO_OFFICE_PASSWORD não é mais aceita (a senha ficaria visível para outros programas e no histórico do terminal): use --senha-arquivo ARQUIVO (chmod 600) ou responda à pergunta; nada foi alterado"
+fi
+
 CHANGED=()
 changed() { CHANGED+=("$1"); say "- $1"; }
 
@@ -170,6 +174,7 @@ SERVER_STOPPED=0
 CONF_SAVED=""          # firebird.conf as it was, while ours is put in place
 CREATED_TARGET=0       # the database this run created
 MOVED_ORIGINAL=""      # the name the original of --mover now has
+PASSWORD_CHANGED=0     # the new password is in the security database (it cannot be taken back)
 
 put_back() {
   local status=$?
@@ -185,6 +190,9 @@ put_back() {
     fi
     if [ "$SERVER_STOPPED" = 1 ] && [ "$SERVER_WAS_RUNNING" = 1 ] && ! server_running; then
       start_server && say "O servidor Firebird voltou a funcionar como antes."
+    fi
+    if [ "$PASSWORD_CHANGED" = 1 ]; then
+      say "A nova senha do administrador já vale no servidor; rode o script de novo com a mesma senha (--senha-arquivo) para concluir."
     fi
   fi
   [ -z "$CONF_SAVED" ] || rm -f "$CONF_SAVED"
@@ -304,6 +312,7 @@ set_password() {
   printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$PASSWORD" \
     | as_server_user isql-fb -q -bail -user SYSDBA "$TARGET" >&2 \
     || fail "não foi possível definir a senha do administrador"
+  PASSWORD_CHANGED=1
   grep -v '^senha=' "$MARKER" >"$MARKER.tmp" 2>/dev/null || true
   echo "senha=definida" >>"$MARKER.tmp"
   mv "$MARKER.tmp" "$MARKER"
