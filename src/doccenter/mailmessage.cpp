@@ -51,23 +51,16 @@ QByteArray Mailbox(const QString& typedName, const QString& address)
     return EncodedHeaderText(plain) + " <" + address.toUtf8() + '>';
 }
 
-// RFC 2231: filename*=UTF-8''percent-encoded.
-QByteArray FileNameParameter(const QString& name)
+// A parameter of a MIME header: quoted when it is printable ASCII without quotes or
+// backslashes, otherwise RFC 2231 (name*=UTF-8''percent-encoded), so no typed character
+// can end the quoted text or the header.
+QByteArray Parameter(const QByteArray& key, const QString& value)
 {
-    QString safe = name;
+    QString safe = value;
     safe.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     if (PrintableAscii(safe) && !safe.contains(QLatin1Char('"')) && !safe.contains(QLatin1Char('\\')))
-        return "filename=\"" + safe.toLatin1() + '"';
-    return "filename*=UTF-8''" + safe.toUtf8().toPercentEncoding();
-}
-
-QByteArray NameParameter(const QString& name)
-{
-    QString safe = name;
-    safe.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    if (PrintableAscii(safe) && !safe.contains(QLatin1Char('"')) && !safe.contains(QLatin1Char('\\')))
-        return "name=\"" + safe.toLatin1() + '"';
-    return "name=\"" + EncodedHeaderText(safe) + '"';
+        return key + "=\"" + safe.toLatin1() + '"';
+    return key + "*=UTF-8''" + safe.toUtf8().toPercentEncoding();
 }
 
 QByteArray PriorityHeaders(MailPriority priority)
@@ -206,9 +199,9 @@ QByteArray ComposeMessage(const MailMessage& message, QString* failedAttachment,
         const QByteArray type = types.mimeTypeForFile(attachment.name, QMimeDatabase::MatchExtension).name().toLatin1();
         mail += "--" + boundary + CRLF;
         mail += "Content-Type: " + (type.isEmpty() ? QByteArray("application/octet-stream") : type) + "; "
-                + NameParameter(attachment.name) + CRLF;
+                + Parameter("name", attachment.name) + CRLF;
         mail += "Content-Transfer-Encoding: base64" + CRLF;
-        mail += "Content-Disposition: attachment; " + FileNameParameter(attachment.name) + CRLF + CRLF;
+        mail += "Content-Disposition: attachment; " + Parameter("filename", attachment.name) + CRLF + CRLF;
         mail += Base64Lines(content);
     }
     mail += "--" + boundary + "--" + CRLF;

@@ -42,14 +42,16 @@ int KeepSocket(void* kept, curl_socket_t socket, curlsocktype)
     return CURL_SOCKOPT_OK;
 }
 
-// The server's last reply line ("530 5.7.0 Must issue a STARTTLS command first"), for
-// the message of a refusal. Only what the server said is looked at.
+// The server's last refusal ("530 5.7.0 Must issue a STARTTLS command first"), for the
+// message the user reads. Only what the server said is looked at.
 int KeepServerReply(CURL*, curl_infotype type, char* data, size_t size, void* kept)
 {
     if (type != CURLINFO_HEADER_IN)
         return 0;
+    // A refusal (4xx, 5xx); the answer to the QUIT that follows it does not replace it.
     const QByteArray line = QByteArray(data, qsizetype(qMin<size_t>(size, 300))).trimmed();
-    if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line.at(0))))
+    if (line.size() >= 3 && (line.at(0) == '4' || line.at(0) == '5')
+        && std::isdigit(static_cast<unsigned char>(line.at(1))))
         *static_cast<QByteArray*>(kept) = line;
     return 0;
 }
@@ -262,7 +264,7 @@ void SmtpSending::run(SmtpSettings settings, MailMessage mail)
     Wipe(password);
     Wipe(user);
     QString detail = QString::fromLocal8Bit(message[0] ? message : curl_easy_strerror(CURLcode(code))).trimmed();
-    if (code != CURLE_OK && serverReply.startsWith('5') && !detail.contains(QString::fromUtf8(serverReply)))
+    if (code != CURLE_OK && !serverReply.isEmpty() && !detail.contains(QString::fromUtf8(serverReply)))
         detail += QStringLiteral(" / ") + QString::fromUtf8(serverReply);
     QMetaObject::invokeMethod(this, [this, code, detail, settings] { deliver(code, detail, settings); },
                               Qt::QueuedConnection);

@@ -85,6 +85,7 @@ private slots:
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         asUser(program, "quelvo2016");
+        program.waitForStarted();
         const QString database = home + "/Database/QUELVO.FDB";
         QElapsedTimer clock;
         clock.start();

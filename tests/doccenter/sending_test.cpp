@@ -361,7 +361,7 @@ private slots:
     {
         m_folders->write("receita.pdf");
         m_folders->write("atestado.pdf");
-        saveAccount("plain", "NoTLS", "S", false);
+        saveAccount("plain", "NoTLS", "N", false);
         TfzCentralDocumentos window;
         window.btnMoverTodos->click();
         QFile::remove(WorkFolder + "receita.pdf");
