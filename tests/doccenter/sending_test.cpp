@@ -314,7 +314,12 @@ private slots:
         QCOMPARE(received.size(), 1);
         const QJsonObject message = received.first();
         QCOMPARE(message.value("problems").toArray(), QJsonArray());
-        QCOMPARE(message.value("from_name").toString(), receivedName);
+        // A name of several encoded words is read by RFC 2047's rule (the blanks between
+        // them dropped), which Python's address parser does not follow.
+        if (receivedName.toUtf8().size() <= 45)
+            QCOMPARE(message.value("from_name").toString(), receivedName);
+        else
+            QCOMPARE(message.value("from_rfc2047").toString(), receivedName + " <" + TestSmtpServers::User + ">");
         QCOMPARE(message.value("subject").toString(), receivedSubject);
         QCOMPARE(message.value("bcc").toString(), QString());
         QVERIFY(!message.value("header_names").toVariant().toStringList().contains("X-Extra"));

@@ -15,7 +15,7 @@
 # closing boundary are listed under "problems"); each AUTH attempt to auth.log; each
 # connection to connections.log.
 # Usage: smtpservers.py FOLDER ; prints the ports as JSON on its first line.
-import asyncio, email, email.policy, hashlib, json, os, re, socket, ssl, subprocess, sys
+import asyncio, email, email.header, email.policy, hashlib, json, os, re, socket, ssl, subprocess, sys
 
 from aiosmtpd.smtp import SMTP, AuthResult
 
@@ -84,6 +84,9 @@ class Handler:
         if boundary and not raw.rstrip(b"\r\n").endswith(b"--" + boundary.encode() + b"--"):
             problems.append("no closing boundary")
         sender = message["From"]
+        # RFC 2047's own reading (adjacent encoded words joined), which Python's address
+        # parser does not follow for a display name of several encoded words.
+        raw_from = email.message_from_bytes(raw, policy=email.policy.compat32)["From"] or ""
         body = message.get_body(("plain",))
         record = {
             "server": self.label,
@@ -94,6 +97,7 @@ class Handler:
             "problems": problems,
             "from": str(message["From"]),
             "from_name": sender.addresses[0].display_name if sender is not None and sender.addresses else "",
+            "from_rfc2047": str(email.header.make_header(email.header.decode_header(raw_from))),
             "bcc": str(message["Bcc"] or ""),
             "header_names": list(message.keys()),
             "to": str(message["To"]),
