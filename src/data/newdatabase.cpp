@@ -142,6 +142,9 @@ void BuildNewDatabase(const FbConnectParams& params)
         buildParams.forcedWrites = 1;
         database.attach(buildParams);
         database.detach();
+        // The engine makes its files 0660 whatever the process's mask: patient data is
+        // its user's alone.
+        QFile::setPermissions(building, QFile::ReadOwner | QFile::WriteOwner);
         SyncFile(building);
     } catch (...) {
         QFile::remove(building);

@@ -13,9 +13,12 @@
 #include "testregistry.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -155,6 +158,47 @@ private slots:
         QVERIFY(!module.Connected());
         QVERIFY_THROWS_EXCEPTION(FbError, module.ComandoSelect("select 1 from rdb$database", "Default"));
         QVERIFY_THROWS_EXCEPTION(FbError, module.ComandoExecute("delete from EXAME", "Update"));
+    }
+
+    // An anydac.ini holding a password that others may read is named once in a run; one
+    // only its owner reads, or one without a password, says nothing. A file the program
+    // rewrites becomes its owner's alone.
+    void exposedPasswordIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("password, others read") << "cEdro-Azul_71" << 0644 << true;
+        QTest::newRow("password, group reads") << "cEdro-Azul_71" << 0640 << true;
+        QTest::newRow("password, owner only") << "cEdro-Azul_71" << 0600 << false;
+        QTest::newRow("no password, others read") << "" << 0644 << false;
+    }
+    void exposedPasswordIsNamedOnce()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, mode);
+        QFETCH(bool, warned);
+        TempDatabase db;
+        db.writeIni({{"Password", password}});
+        QVERIFY(::chmod(QFile::encodeName(db.iniPath()).constData(), mode_t(mode)) == 0);
+        RecordingMessages messages;
+        for (int start = 0; start < 2; ++start) {
+            TfDAC module;
+            QVERIFY(module.Connected());
+        }
+        const QStringList expected = warned ? QStringList{"O arquivo \"" + db.iniPath() + "\" guarda a senha do banco de "
+                                                          "dados e pode ser lido por outros usuários deste computador.\r\n"
+                                                          "Deixe-o legível só pelo usuário do programa (no terminal: "
+                                                          "chmod 600 \"" + db.iniPath() + "\")."}
+                                            : QStringList{};
+        QCOMPARE(messages.texts, expected);
+
+        // A driver name the program corrects is written back, and the file is then private.
+        IniWriteString(db.iniPath(), "FB_QUELVO", "BaseDriverID", "Firebird");
+        QVERIFY(::chmod(QFile::encodeName(db.iniPath()).constData(), mode_t(mode)) == 0);
+        QCOMPARE(ReadConnectionDefinition(db.iniPath()).baseDriverId, QString("FB"));
+        QCOMPARE(QFileInfo(db.iniPath()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void embeddedDatabaseIsCreatedOnFirstStart()
