@@ -3,4 +3,4 @@
 set -e
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
-apt-get install -y --no-install-recommends libreoffice-writer-nogui
+apt-get install -y --no-install-recommends libreoffice-writer-nogui curl unzip

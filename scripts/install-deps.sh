@@ -9,6 +9,7 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
   python3-aiosmtpd openssl poppler-utils
+  dpkg-dev lintian
   libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
 )
