@@ -12,12 +12,13 @@
 #
 # The contents of release/download/ go to the "/download/" folder of the version server.
 #
-# Usage: scripts/make-release.sh [--key PRIVATE_KEY] [--out FOLDER] [--build-dir FOLDER] [--no-build]
+# Usage: scripts/make-release.sh [--key PRIVATE_KEY] [--out FOLDER] [--build-dir FOLDER] [--no-build] [--fast]
 #   --key        signs the update with this private key (or $QUELVO_RELEASE_KEY); it must
 #                live outside this repository. Without a key nothing is signed, and the
 #                program refuses the update.
 #   --build-dir  the build folder (default build-release/, a Release build made here)
 #   --no-build   packs what --build-dir already holds
+#   --fast       compresses the .deb quickly (gzip) instead of small (xz): for trying it out
 set -euo pipefail
 export LC_ALL=C
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -27,13 +28,15 @@ KEY="${QUELVO_RELEASE_KEY:-}"
 OUT="$ROOT/release"
 BUILD_DIR="$ROOT/build-release"
 BUILD=1
+COMPRESSION=(-Zxz)
 while [ $# -gt 0 ]; do
   case "$1" in
     --key) KEY="$2"; shift 2 ;;
     --out) OUT="$2"; shift 2 ;;
     --build-dir) BUILD_DIR="$2"; shift 2 ;;
     --no-build) BUILD=0; shift ;;
-    *) echo "uso: $0 [--key CHAVE] [--out PASTA] [--build-dir PASTA] [--no-build]" >&2; exit 2 ;;
+    --fast) COMPRESSION=(-Zgzip -z1); shift ;;
+    *) echo "uso: $0 [--key CHAVE] [--out PASTA] [--build-dir PASTA] [--no-build] [--fast]" >&2; exit 2 ;;
   esac
 done
 
@@ -58,7 +61,7 @@ fi
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-STAGE="$WORK/$PACKAGE"
+STAGE="$WORK/debian/$PACKAGE"   # the layout dpkg-shlibdeps expects
 umask 022
 DESTDIR="$STAGE" cmake --install "$BUILD_DIR" --prefix /usr --strip >/dev/null
 mkdir -p "$STAGE/usr/share/applications"
@@ -68,7 +71,7 @@ install -m 644 resources/desktop/quelvo2016-backuprestore.desktop "$STAGE/usr/sh
 # found beside the executable through a link.
 mkdir -p "$STAGE/etc/quelvo2016"
 mv "$STAGE/usr/lib/quelvo2016/anydac.ini" "$STAGE/etc/quelvo2016/anydac.ini"
-ln -s ../../../etc/quelvo2016/anydac.ini "$STAGE/usr/lib/quelvo2016/anydac.ini"
+ln -s /etc/quelvo2016/anydac.ini "$STAGE/usr/lib/quelvo2016/anydac.ini"
 chmod 644 "$STAGE"/usr/lib/quelvo2016/*.rtf "$STAGE"/usr/lib/quelvo2016/*.pdf "$STAGE/etc/quelvo2016/anydac.ini"
 
 DOC="$STAGE/usr/share/doc/$PACKAGE"
@@ -98,11 +101,19 @@ chmod 644 "$DOC/copyright" "$DOC/changelog.gz"
 # Portuguese texts of the toolkit) and what the installer of an update uses.
 mkdir -p "$WORK/debian" "$STAGE/DEBIAN"
 printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$PACKAGE" "$PACKAGE" > "$WORK/debian/control"
-SHLIBS="$(cd "$WORK" && dpkg-shlibdeps -O --ignore-missing-info -e"$STAGE/usr/lib/quelvo2016/quelvo2016" \
-           -e"$STAGE/usr/lib/quelvo2016/BackupRestore" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')"
-[ -n "$SHLIBS" ] || die "dpkg-shlibdeps não encontrou as bibliotecas"
+if ! (cd "$WORK" && dpkg-shlibdeps -O --ignore-missing-info -e"$STAGE/usr/lib/quelvo2016/quelvo2016" \
+        -e"$STAGE/usr/lib/quelvo2016/BackupRestore" > "$WORK/shlibdeps.out" 2> "$WORK/shlibdeps.log"); then
+  cat "$WORK/shlibdeps.log" >&2
+  die "dpkg-shlibdeps não encontrou as bibliotecas"
+fi
+SHLIBS="$(sed -n 's/^shlibs:Depends=//p' "$WORK/shlibdeps.out")"
 DEPENDS="$SHLIBS, firebird3.0-server-core, qt6-qpa-plugins, qt6-translations-l10n, libqt6svg6, pkexec"
-case "$DEPENDS" in *-dev*|*firebird3.0-server,*|*firebird3.0-server\ *|*g++*|*gcc*) die "dependência indevida: $DEPENDS" ;; esac
+# Nothing to build with and no database server: an office workstation needs neither.
+for dependency in ${DEPENDS//,/ }; do
+  case "$dependency" in
+    *-dev|firebird3.0-server|firebird3.0-utils|g++*|gcc|gcc-[0-9]*|cpp|cmake|make) die "dependência indevida: $dependency" ;;
+  esac
+done
 INSTALLED_SIZE="$(du -sk --exclude=DEBIAN "$STAGE" | cut -f1)"
 cat > "$STAGE/DEBIAN/control" <<CONTROL
 Package: $PACKAGE
@@ -128,7 +139,7 @@ chmod 644 "$STAGE/DEBIAN/control" "$STAGE/DEBIAN/conffiles"
 
 mkdir -p "$OUT/download"
 DEB="$OUT/${PACKAGE}_${VERSION}_${ARCH}.deb"
-dpkg-deb --root-owner-group -Zxz --build "$STAGE" "$DEB" >/dev/null
+dpkg-deb --root-owner-group "${COMPRESSION[@]}" --build "$STAGE" "$DEB" >/dev/null
 
 # The installer the update starts: installs the .deb beside it through the
 # system's privilege prompt, and says so.

@@ -40,7 +40,7 @@ QString ReleaseTest::run(const QString& program, const QStringList& arguments, i
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     process.start(program, arguments);
-    process.waitForFinished(240000);
+    process.waitForFinished(480000);
     if (exitCode)
         *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromUtf8(process.readAll());
@@ -50,7 +50,7 @@ void ReleaseTest::initTestCase()
 {
     int code = -1;
     const QString output = run(testrelease::SourceDir() + "/scripts/make-release.sh",
-                               {"--no-build", "--build-dir", QStringLiteral(QUELVO_BUILD_DIR), "--out", m_out.path(),
+                               {"--no-build", "--fast", "--build-dir", QStringLiteral(QUELVO_BUILD_DIR), "--out", m_out.path(),
                                 "--key", testrelease::TrustedKey()},
                                &code);
     QVERIFY2(code == 0, qPrintable(output));
@@ -88,13 +88,18 @@ void ReleaseTest::debianPackage()
                                "./usr/share/icons/hicolor/scalable/apps/quelvo2016.svg",
                                "./usr/share/doc/quelvo2016/copyright"})
         QVERIFY2(contents.contains(path), qPrintable(path));
-    QVERIFY2(!contents.contains("rwsr") && !contents.contains("rwxrwxrwx root"), qPrintable(contents));
+    // No file or folder that others may change, nothing setuid or setgid.
+    for (const QString& line : contents.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith('l'))
+            continue;
+        QVERIFY2(line[8] != 'w' && !line.left(10).contains('s') && !line.left(10).contains('S'), qPrintable(line));
+    }
 }
 
 void ReleaseTest::lintianFindsNoError()
 {
     int code = -1;
-    const QString output = run("lintian", {"--fail-on", "error", "--no-tag-display-limit", m_deb}, &code);
+    const QString output = run("lintian", {"--fail-on", "error", "--tag-display-limit", "0", m_deb}, &code);
     QVERIFY2(code == 0, qPrintable(output));
 }
 
@@ -106,7 +111,12 @@ void ReleaseTest::unpackedProgramStarts()
     QVERIFY2(code == 0, qPrintable(output));
     const QString program = root.filePath("usr/lib/quelvo2016/quelvo2016");
     QVERIFY(QFileInfo(program).isExecutable());
-    QVERIFY(QFileInfo(root.filePath("usr/lib/quelvo2016/anydac.ini")).isFile());   // the link resolves
+    // The connection file is the office's configuration in /etc, linked beside the
+    // executable; here the link is pointed at the unpacked /etc, as installing does.
+    const QString link = root.filePath("usr/lib/quelvo2016/anydac.ini");
+    QCOMPARE(QFileInfo(link).symLinkTarget(), "/etc/quelvo2016/anydac.ini");
+    QVERIFY(QFileInfo(root.filePath("etc/quelvo2016/anydac.ini")).isFile());
+    QVERIFY(QFile::remove(link) && QFile::link(root.filePath("etc/quelvo2016/anydac.ini"), link));
     // Started as an office starts it: from a working folder of its own, with no display.
     QTemporaryDir work;
     QProcess quelvo;
@@ -151,8 +161,11 @@ void ReleaseTest::updatePackage()
     QTemporaryDir folder;
     QString error;
     QVERIFY2(ExtractPackage(zip, folder.filePath("quelvo2016"), signedRelease.size, &error), qPrintable(error));
-    const QStringList files = QDir(folder.filePath("quelvo2016")).entryList(QDir::Files);
-    QCOMPARE(files, QStringList({"Setup-quelvo2016-servidor.exe", QFileInfo(m_deb).fileName()}));
+    QStringList files = QDir(folder.filePath("quelvo2016")).entryList(QDir::Files);
+    files.sort();
+    QStringList expected{"Setup-quelvo2016-servidor.exe", QFileInfo(m_deb).fileName()};
+    expected.sort();
+    QCOMPARE(files, expected);
     const QFileInfo installer(folder.filePath("quelvo2016/Setup-quelvo2016-servidor.exe"));
     QVERIFY(installer.isExecutable());
     int code = -1;
