@@ -108,7 +108,7 @@ QByteArray FileSha256Hex(const QString& path)
     constexpr off_t Piece = 64 * 1024 * 1024;
     for (off_t offset = 0; ok && offset < info.st_size; offset += Piece) {
         const size_t length = size_t(qMin<off_t>(Piece, info.st_size - offset));
-        void* data = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, offset);
+        void* data = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, offset);
         if (data == MAP_FAILED) {
             ok = false;
             break;

@@ -66,7 +66,7 @@ inline QString UntrustedKey()
 }
 
 // Writes package + ".sig" for the release.
-inline bool Sign(const QString& package, const QString& release, const QString& key = TrustedKey())
+inline bool Sign(const QString& package, const QString& release, const QString& key)
 {
     return Run(SourceDir() + "/scripts/sign-release.sh", {package, release, key});
 }
