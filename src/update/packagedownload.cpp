@@ -117,6 +117,7 @@ void PackageDownload::start(const QUrl& url, const QString& filePath)
     m_cancelled = false;
     m_abort = false;
     m_tooLarge = false;
+    m_writeFailed = false;
     m_timeoutFault = DownloadFault::None;
     m_certificateProblem = -1;
     m_received = 0;
@@ -185,8 +186,10 @@ void PackageDownload::startHttp(const QUrl& url)
             if (!m_reply || !m_file)
                 return;
             const QByteArray chunk = m_reply->readAll();
-            if (m_file->write(chunk) != chunk.size())
-                cancel();
+            if (m_file->write(chunk) != chunk.size()) {
+                m_writeFailed = true;   // a full disk is a failure, not a cancel
+                m_reply->abort();
+            }
         });
     }
 }
@@ -228,6 +231,10 @@ DownloadFaultInfo PackageDownload::httpFault(QNetworkReply* reply, int httpStatu
 {
     DownloadFaultInfo info;
     info.host = m_url.host();
+    if (m_writeFailed) {
+        info.fault = DownloadFault::WriteFailed;
+        return info;
+    }
     if (m_tooLarge) {
         info.fault = DownloadFault::TooLarge;
         info.limit = m_maxSize;
@@ -311,7 +318,7 @@ void PackageDownload::onHttpFinished()
         m_tooLarge = true;
     result.received = m_received;
     result.fault = httpFault(reply, httpStatus);
-    if (m_cancelled && result.fault.fault != DownloadFault::TooLarge && m_timeoutFault == DownloadFault::None) {
+    if (m_cancelled) {
         result.status = DownloadResult::Status::Cancelled;
     } else if (result.fault.fault == DownloadFault::Cut) {
         result.status = DownloadResult::Status::Incomplete;

@@ -85,6 +85,7 @@ private:
     enum class Phase { Connecting, Waiting, Receiving } m_phase = Phase::Connecting;
     DownloadFault m_timeoutFault = DownloadFault::None;
     bool m_tooLarge = false;
+    bool m_writeFailed = false;   // the disk refused bytes (method 2)
     long m_certificateProblem = -1;
 
     std::thread m_worker;
