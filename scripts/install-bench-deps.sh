@@ -4,4 +4,4 @@
 set -e
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
-apt-get install -y --no-install-recommends libbenchmark-dev libreoffice-writer-nogui
+apt-get install -y --no-install-recommends libbenchmark-dev libreoffice-writer-nogui curl unzip

@@ -20,12 +20,13 @@ RUN_PACKAGES=(
   qt6-base-dev qt6-translations-l10n qt6-svg-dev
   firebird-dev libfbclient2 firebird3.0-server-core
   libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
-  fonts-dejavu-core
+  openssl fonts-dejavu-core
 )
 TEST_PACKAGES=(
   firebird3.0-server firebird3.0-utils
   python3-aiosmtpd openssl poppler-utils
   xvfb xauth imagemagick
+  dpkg-dev lintian
 )
 SERVER_PACKAGE=firebird3.0-server
 SERVER_SERVICE=firebird3.0
