@@ -168,7 +168,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(QByteArray(200000, 'x'));
         } else if (backup == u"truncated") {
-            const BackupReport good = RunBackup(target, BackupFolder, {}, false);
+            const BackupReport good = RunBackup(target, BackupFolder, {}, BackupOptions{{}, false});
             QFile in(good.file);
             QVERIFY(in.open(QIODevice::ReadOnly));
             const QByteArray half = in.read(in.size() / 2);
@@ -247,7 +247,8 @@ private slots:
         IniWriteString(ini, "Backup Restore", "DatabaseRestore", "");
         const ToolSettings settings = ReadToolSettings(ini, AppFolder);
         QCOMPARE(settings.action, QString("Restore"));
-        QCOMPARE(settings.backup.database, AppFolder + "Database/QUELVO.FDB");
+        // Through a server the database is a path of the server's: kept as written.
+        QCOMPARE(settings.backup.database, QString("Database/QUELVO.FDB"));
         QCOMPARE(settings.restore.database, settings.backup.database);
         QCOMPARE(settings.folderBackup, AppFolder + "Backup");
         QCOMPARE(settings.folderRestore, QString("/mnt/copias"));
