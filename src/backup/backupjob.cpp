@@ -141,6 +141,25 @@ void RestoreFileInto(const BackupTarget& target, const QString& backupFile, cons
         });
 }
 
+// Every workstation's status line shows it; a database of an older version
+// without the table simply has no date to show.
+void RecordVerifiedBackup(const BackupTarget& target, const QDateTime& when, const QString& file)
+{
+    try {
+        FbDatabase connection;
+        connection.attach(Params(target, target.database));
+        FbTransaction transaction(connection, FbTransaction::Mode::ReadWrite);
+        transaction.start();
+        FbQuery update(transaction);
+        update.prepare(QStringLiteral("update CONTROLE_BACKUP set DT_ULTIMO_BACKUP = cast(? as timestamp), ARQUIVO = ? "
+                                      "where ID = 1"));
+        update.setParams({when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QFileInfo(file).fileName().left(250)});
+        update.execute();
+        transaction.commit();
+    } catch (const std::exception&) {
+    }
+}
+
 bool NoRoomText(const QString& text)
 {
     return text.contains(QStringLiteral("No space left"), Qt::CaseInsensitive)
@@ -327,6 +346,7 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
         if (report.counts.value(it.key()) != it.value())
             report.differences << it.key();
     report.verified = true;
+    RecordVerifiedBackup(target, when, report.file);
     if (progress)
         progress(QStringLiteral("Backup verificado."), 1.0);
     return report;

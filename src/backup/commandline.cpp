@@ -1,6 +1,7 @@
 #include "backup/commandline.h"
 
 #include "backup/backupfiles.h"
+#include "data/connectiondefinition.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,7 +115,8 @@ QString CommandLineHelp()
         "  --keep N                  mantém os N backups mais novos (o último verificado nunca é apagado)\n"
         "  --passphrase-file ARQUIVO senha do backup (primeira linha; o arquivo deve ser legível só pelo dono)\n"
         "  --file BACKUP             backup a restaurar\n"
-        "  --replace                 após restaurar, substitui o banco de dados (o anterior é mantido)\n\n"
+        "  --replace                 após restaurar, substitui o banco de dados (o anterior é mantido)\n"
+        "  --connection ANYDAC.INI   conecta como este anydac.ini indica (padrão: o do programa)\n\n"
         "Códigos de saída: 0 concluído (backup verificado), 1 falha, 2 opções inválidas,\n"
         "3 backup gravado mas não verificado.\n"
         "As mensagens vão para a saída de erros e para BackupRestore.log na pasta dos backups.");
@@ -145,11 +147,13 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             mode = CommandLine::Mode::Help;
         else if (option == u"--replace")
             command.replace = true;
-        else if (option == u"--database" || option == u"--folder" || option == u"--file" || option == u"--passphrase-file") {
-            QString& target = option == u"--database" ? command.database
-                              : option == u"--folder" ? command.folder
-                              : option == u"--file"   ? command.file
-                                                      : command.passphraseFile;
+        else if (option == u"--database" || option == u"--folder" || option == u"--file" || option == u"--passphrase-file"
+                 || option == u"--connection") {
+            QString& target = option == u"--database"     ? command.database
+                              : option == u"--folder"     ? command.folder
+                              : option == u"--file"       ? command.file
+                              : option == u"--connection" ? command.connection
+                                                          : command.passphraseFile;
             if (!value(target))
                 return refuse(QStringLiteral("A opção %1 precisa de um valor.").arg(option));
         } else if (option == u"--keep") {
@@ -173,8 +177,20 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     return command;
 }
 
-int RunCommandLine(const CommandLine& command, const ToolSettings& settings, QTextStream& errors)
+int RunCommandLine(const CommandLine& command, const ToolSettings& given, QTextStream& errors)
 {
+    ToolSettings settings = given;
+    if (!command.connection.isEmpty()) {
+        if (!QFileInfo(command.connection).isFile()) {
+            errors << QStringLiteral("Arquivo de conexão não encontrado: \"%1\".").arg(command.connection) << Qt::endl;
+            return ExitUsage;
+        }
+        const BackupTarget target = TargetOf(ReadConnectionDefinition(command.connection));
+        settings.backup.service = target.service;
+        settings.backup.embedded = target.embedded;
+        settings.restore.service = target.service;
+        settings.restore.embedded = target.embedded;
+    }
     switch (command.mode) {
     case CommandLine::Mode::Help:
         errors << CommandLineHelp() << Qt::endl;

@@ -1,6 +1,6 @@
 #pragma once
 // The tool without a window, for scheduled backups:
-//   BackupRestore --backup [--database F] [--folder P] [--keep N] [--passphrase-file F]
+//   BackupRestore --backup [--database F] [--folder P] [--keep N] [--passphrase-file F] [--connection INI]
 //   BackupRestore --restore --file B [--database F] [--passphrase-file F] [--replace]
 //   BackupRestore --help
 // Options left out come from BackupRestore.ini of the working folder and the
@@ -19,6 +19,7 @@ struct CommandLine {
     QString folder;
     QString file;             // the backup a restore reads
     QString passphraseFile;
+    QString connection;       // an anydac.ini to connect as it says (a server's scheduled backup)
     int keep = 0;             // 0: no rotation
     bool replace = false;
     QString error;            // why the arguments were refused

@@ -9,12 +9,15 @@
 #include "backup/toolsettings.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
+#include "backup/tfbackuprestoretool.h"
+#include "data/backupstatus.h"
 #include "data/connectiondefinition.h"
 #include "data/fbdatabase.h"
 #include "data/fbquery.h"
 #include "data/fbtransaction.h"
 #include "data/tfdac.h"
 #include "privateserver.h"
+#include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
 #include "testregistry.h"
@@ -24,6 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -178,6 +184,16 @@ private slots:
         QCOMPARE(Mode(folder + BackupLogName), 0600);
         QVERIFY(ReadFile(folder + BackupLogName).contains("Backup concluído e verificado"));
         QCOMPARE(FilesIn(folder), QStringList({BackupLogName, backups.first()}));
+        // Every workstation sees the date of this verified backup.
+        const QMap<QString, QStringList> afterBackup = AllRows(target, database.databasePath());
+        QVERIFY2(afterBackup.value("CONTROLE_BACKUP").value(0).endsWith("|" + backups.first()),
+                 qPrintable(afterBackup.value("CONTROLE_BACKUP").join(',')));
+        {
+            TfDAC module;
+            const QDateTime last = LastVerifiedBackup(module);
+            QVERIFY(qAbs(last.secsTo(QDateTime::currentDateTime())) < 120);
+            QVERIFY(!DescribeBackupStatus(last, QDateTime::currentDateTime(), 2).warning);
+        }
 
         const RestoreReport restored = RestoreToNewFile(target, folder + backups.first(), {});
         QCOMPARE(AllRows(target, restored.restoredFile), original);
@@ -190,7 +206,39 @@ private slots:
         QVERIFY2(restore.errors.contains("Feche o Quelvo 2016 em todas as estações"), qPrintable(restore.errors));
         QVERIFY2(!restore.errors.contains("lock") && !restore.errors.contains("opened"), qPrintable(restore.errors));
         QCOMPARE(FilesIn(DatabaseFolder), filesBefore);
-        QCOMPARE(AllRows(target, database.databasePath()), original);
+        QCOMPARE(AllRows(target, database.databasePath()), afterBackup);
+    }
+
+    // The window: its work runs beside the event loop and every click ends in words.
+    void windowBacksUpAndRefusesARestoreOverTheOpenDatabase()
+    {
+        TempDatabase database;
+        FillOffice();
+        RecordingMessages messages;
+        ToolSettings settings;
+        settings.productName = "Quelvo 2016";
+        settings.folderBackup = AppFolder + "Janela/";
+        settings.folderRestore = settings.folderBackup;
+        settings.backup = Embedded(database.databasePath());
+        settings.restore = settings.backup;
+        TfBackupRestoreTool window(settings);
+        window.show();
+        QTest::mouseClick(window.btnIniciar, Qt::LeftButton);
+        QVERIFY(!window.Busy());
+        QVERIFY2(messages.last().startsWith("Backup concluído e verificado."), qPrintable(messages.last()));
+        QCOMPARE(window.pbProgresso->value(), 1000);
+        const QStringList backups = BackupsOf(settings.folderBackup, database.databasePath());
+        QCOMPARE(backups.size(), 1);
+
+        FbDatabase program;   // the program still has it open
+        program.attach(Params(settings.restore, database.databasePath()));
+        window.rbRestore->setChecked(true);
+        TfBackupRestoreTool::ChooseBackup() = [&](QWidget*, const QString&) { return settings.folderBackup + backups.first(); };
+        const QStringList filesBefore = FilesIn(DatabaseFolder);
+        QTest::mouseClick(window.btnIniciar, Qt::LeftButton);
+        QVERIFY2(messages.last().contains("Feche o Quelvo 2016 em todas as estações"), qPrintable(messages.last()));
+        QCOMPARE(FilesIn(DatabaseFolder), filesBefore);
+        QVERIFY(window.btnIniciar->isEnabled());
     }
 
     void commandLineIsParsed_data()
