@@ -48,7 +48,7 @@ QByteArray DeriveKey(const QString& passphrase, const unsigned char* salt, const
         || EVP_PBE_scrypt(secret.constData(), size_t(secret.size()), salt, SaltSize, n, uint64_t(cost.r),
                           uint64_t(cost.p), memory, reinterpret_cast<unsigned char*>(key.data()), size_t(key.size()))
                != 1)
-        throw CipherError(QStringLiteral("Não foi possível preparar a chave do backup a partir da senha."));
+        throw BackupError(QStringLiteral("Não foi possível preparar a chave do backup a partir da senha."));
     return key;
 }
 
@@ -109,10 +109,10 @@ struct Writer::State {
             || EVP_EncryptUpdate(c.ctx, sealed.data(), &produced, reinterpret_cast<const unsigned char*>(pending.data()), int(pending.size())) != 1
             || EVP_EncryptFinal_ex(c.ctx, sealed.data() + produced, &tail) != 1
             || EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, TagSize, sealed.data() + pending.size()) != 1)
-            throw CipherError(QStringLiteral("Não foi possível criptografar o backup."));
+            throw BackupError(QStringLiteral("Não foi possível criptografar o backup."));
         if (out->write(reinterpret_cast<const char*>(lengthField), 4) != 4
             || out->write(reinterpret_cast<const char*>(sealed.data()), qint64(sealed.size())) != qint64(sealed.size()))
-            throw CipherError(QStringLiteral("Não foi possível gravar o backup: %1").arg(out->errorString()));
+            throw BackupError(QStringLiteral("Não foi possível gravar o backup: %1").arg(out->errorString()));
         pending.clear();
         ++number;
     }
@@ -121,12 +121,12 @@ struct Writer::State {
 Writer::Writer(QIODevice& out, const QString& passphrase, KeyCost cost) : d(std::make_unique<State>())
 {
     if (passphrase.isEmpty())
-        throw CipherError(QStringLiteral("A senha do backup está vazia."));
+        throw BackupError(QStringLiteral("A senha do backup está vazia."));
     d->out = &out;
     unsigned char salt[SaltSize];
     unsigned char prefix[NoncePrefixSize];
     if (RAND_bytes(salt, SaltSize) != 1 || RAND_bytes(prefix, NoncePrefixSize) != 1)
-        throw CipherError(QStringLiteral("Não foi possível gerar os números aleatórios do backup."));
+        throw BackupError(QStringLiteral("Não foi possível gerar os números aleatórios do backup."));
     d->key = DeriveKey(passphrase, salt, cost);
     QByteArray header = Magic;
     header.append(char(FormatVersion));
@@ -141,7 +141,7 @@ Writer::Writer(QIODevice& out, const QString& passphrase, KeyCost cost) : d(std:
     header.append(reinterpret_cast<const char*>(size), 4);
     d->header = header;
     if (out.write(header) != header.size())
-        throw CipherError(QStringLiteral("Não foi possível gravar o backup: %1").arg(out.errorString()));
+        throw BackupError(QStringLiteral("Não foi possível gravar o backup: %1").arg(out.errorString()));
     d->pending.reserve(ChunkSize);
 }
 
@@ -194,14 +194,14 @@ struct Reader::State {
     {
         unsigned char lengthField[4];
         if (!readExactly(reinterpret_cast<char*>(lengthField), 4))
-            throw CipherError(Cut);
+            throw BackupError(Cut);
         const quint32 length = BigEndian(lengthField) & ~LastFlag;
         const bool last = BigEndian(lengthField) & LastFlag;
         if (length > chunkSize)
-            throw CipherError(WrongOrChanged);
+            throw BackupError(WrongOrChanged);
         std::vector<unsigned char> sealed(length + TagSize);
         if (!readExactly(reinterpret_cast<char*>(sealed.data()), qint64(sealed.size())))
-            throw CipherError(Cut);
+            throw BackupError(Cut);
         const QByteArray aad = ChunkData(header, number, lengthField);
         unsigned char nonce[12];
         Nonce(nonce, header, number);
@@ -217,14 +217,14 @@ struct Reader::State {
             && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, TagSize, sealed.data() + length) == 1
             && EVP_DecryptFinal_ex(c.ctx, plain.data() + produced, &tail) == 1;
         if (!opened)
-            throw CipherError(WrongOrChanged);
+            throw BackupError(WrongOrChanged);
         offset = 0;
         ++number;
         if (last) {
             ended = true;
             char extra;
             if (in->read(&extra, 1) > 0)
-                throw CipherError(WrongOrChanged);
+                throw BackupError(WrongOrChanged);
         }
     }
 };
@@ -234,18 +234,20 @@ Reader::Reader(QIODevice& in, const QString& passphrase) : d(std::make_unique<St
     d->in = &in;
     QByteArray header(HeaderSize, '\0');
     if (!d->readExactly(header.data(), HeaderSize) || !IsSealed(header))
-        throw CipherError(Cut);
+        throw BackupError(Cut);
     const auto* h = reinterpret_cast<const unsigned char*>(header.constData());
     if (h[8] != FormatVersion || h[9] != KdfScrypt)
-        throw CipherError(QStringLiteral("Este backup foi criptografado por uma versão mais nova do programa."));
+        throw BackupError(QStringLiteral("Este backup foi criptografado por uma versão mais nova do programa."));
     const KeyCost cost{h[10], h[11], h[12]};
     d->chunkSize = BigEndian(h + HeaderSize - 4);
     if (d->chunkSize == 0 || d->chunkSize > (1u << 26))
-        throw CipherError(WrongOrChanged);
+        throw BackupError(WrongOrChanged);
     if (passphrase.isEmpty())
-        throw CipherError(QStringLiteral("Este backup é protegido por senha: informe a senha para restaurá-lo."));
+        throw BackupError(QStringLiteral("Este backup é protegido por senha: informe a senha para restaurá-lo."));
     d->key = DeriveKey(passphrase, h + 13, cost);
     d->header = header;
+    // A wrong passphrase is known here, before a byte goes anywhere.
+    d->openNext();
 }
 
 Reader::~Reader() = default;

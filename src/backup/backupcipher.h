@@ -8,22 +8,14 @@
 // Layout: "QLVBKENC" | version 1 | kdf 1 (scrypt) | log2 N | r | p | salt (16) |
 // nonce prefix (8) | chunk size (4, big-endian), then chunks of
 // [length (4, big-endian, high bit = last) | ciphertext | tag (16)].
+#include "backup/backuperror.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
 
 class QIODevice;
-
-class CipherError : public std::runtime_error {
-public:
-    explicit CipherError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
 
 namespace BackupCipher {
 
@@ -50,7 +42,7 @@ private:
     std::unique_ptr<State> d;
 };
 
-// Reads and opens the chunks; a failure is a CipherError in words.
+// Reads and opens the chunks; a failure is a BackupError in words.
 class Reader {
 public:
     Reader(QIODevice& in, const QString& passphrase);

@@ -117,7 +117,7 @@ qint64 ExpectedSize(const BackupTarget& target)
 
 // Restores the backup file (sealed or plain) into a new database.
 void RestoreFileInto(const BackupTarget& target, const QString& backupFile, const QString& database,
-                     const QString& passphrase, const ProgressHandler& progress)
+                     const QString& passphrase, const ProgressHandler& progress, bool replace = false)
 {
     QFile file(backupFile);
     if (!file.open(QIODevice::ReadOnly))
@@ -138,7 +138,8 @@ void RestoreFileInto(const BackupTarget& target, const QString& backupFile, cons
             if (line.contains(QStringLiteral("restoring data for table")))
                 bytes.line(line.trimmed());
             return true;
-        });
+        },
+        replace);
 }
 
 // Every workstation's status line shows it; a database of an older version
@@ -421,4 +422,33 @@ QString ReplaceDatabase(const QString& database, const QString& restoredFile)
                               .arg(database, restoredFile));
     }
     return previous;
+}
+
+QString ReplaceServerDatabase(const BackupTarget& target, const QString& backupFile, const QString& restoredFile,
+                              const QString& passphrase)
+{
+    EnsureNotInUse(target);
+    const QString kept = EngineFolder(target.database) + u'/' + EngineBaseName(target.database)
+                         + QStringLiteral(".anterior-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".fbk");
+    try {
+        FbService service(target.service);
+        service.backup(target.database, kept, 20000, {});
+    } catch (const std::exception& error) {
+        throw BackupError(QStringLiteral("Não foi possível guardar o banco atual antes de substituí-lo; nada foi "
+                                         "alterado.\nO banco restaurado está no servidor em \"%1\".\n\n%2")
+                              .arg(restoredFile, EngineFailureText(error)));
+    }
+    try {
+        RestoreFileInto(target, backupFile, target.database, passphrase, {}, true);
+        CountRows(target, target.database);
+    } catch (const std::exception& error) {
+        throw BackupError(QStringLiteral("A substituição do banco de dados no servidor falhou.\n"
+                                         "O banco restaurado e conferido está no servidor em \"%1\" e o banco "
+                                         "anterior foi guardado em \"%2\": peça ao responsável pelo servidor "
+                                         "que coloque um deles no lugar de \"%3\".\n\n%4")
+                              .arg(restoredFile, kept, target.database, EngineFailureText(error)));
+    }
+    DropQuietly(target, restoredFile);
+    return kept;
 }

@@ -7,6 +7,7 @@
 // restore sends a workstation's file up to the server.
 // Every failure is a BackupError with a Portuguese text for the user; the
 // database itself is never written by a failed run.
+#include "backup/backuperror.h"
 #include "backup/fbservice.h"
 
 #include <QDateTime>
@@ -15,15 +16,6 @@
 
 #include <functional>
 #include <stdexcept>
-
-class BackupError : public std::runtime_error {
-public:
-    explicit BackupError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
 
 struct BackupTarget {
     ServiceTarget service;
@@ -80,6 +72,14 @@ RestoreReport RestoreToNewFile(const BackupTarget& target, const QString& backup
 // Moves the database aside (returned path) and the restored file into its place
 // (files on this machine); when the second step fails, the database goes back.
 QString ReplaceDatabase(const QString& database, const QString& restoredFile);
+
+// Through a server, where no file can be renamed from here: keeps the database
+// as a backup file beside it on the server (returned, as the server names it),
+// restores the workstation's backup over it and removes the trial copy
+// `restoredFile`. When the restore over it fails, the trial copy stays and the
+// message names both.
+QString ReplaceServerDatabase(const BackupTarget& target, const QString& backupFile, const QString& restoredFile,
+                              const QString& passphrase = {});
 
 // The user's text of a failure: always Portuguese, engine details kept apart.
 QString EngineFailureText(const std::exception& error);

@@ -1,5 +1,4 @@
 // The user's words for whatever can go wrong in a backup or a restore.
-#include "backup/backupcipher.h"
 #include "backup/backupjob.h"
 #include "data/fberror.h"
 
@@ -72,8 +71,6 @@ QString EngineFailureText(const std::exception& error)
 {
     if (const auto* backup = dynamic_cast<const BackupError*>(&error))
         return backup->text();
-    if (const auto* cipher = dynamic_cast<const CipherError*>(&error))
-        return cipher->text();
     if (const auto* engine = dynamic_cast<const FbError*>(&error))
         return EngineText(*engine);
     if (const auto* job = dynamic_cast<const ServiceJobError*>(&error)) {

@@ -155,13 +155,14 @@ void FbService::backupToStream(const QString& database, const ChunkSink& sink)
     }
 }
 
-void FbService::restoreFromStream(const QString& database, const ChunkSource& source, const LineHandler& lines)
+void FbService::restoreFromStream(const QString& database, const ChunkSource& source, const LineHandler& lines,
+                                  bool replace)
 {
     start([&](ThrowStatusWrapper* status, IXpbBuilder* spb) {
         spb->insertTag(status, isc_action_svc_restore);
         spb->insertString(status, isc_spb_bkp_file, "stdin");
         spb->insertString(status, isc_spb_dbname, database.toLocal8Bit().constData());
-        spb->insertInt(status, isc_spb_options, isc_spb_res_create);
+        spb->insertInt(status, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
         spb->insertTag(status, isc_spb_verbose);
     });
     OutputLines output(lines);

@@ -59,7 +59,10 @@ public:
     // The backup's bytes go up through the service connection as the engine asks
     // for them; the source fills the buffer and answers how many bytes (0 at the end).
     using ChunkSource = std::function<qsizetype(char* buffer, qsizetype capacity)>;
-    void restoreFromStream(const QString& database, const ChunkSource& source, const LineHandler& lines);
+    // With `replace`, an existing database of that name is replaced (the engine
+    // refuses one in use); otherwise the database must be new.
+    void restoreFromStream(const QString& database, const ChunkSource& source, const LineHandler& lines,
+                           bool replace = false);
 
 private:
     // Starts the job that `describe` puts in the service parameter block, then reads its output.

@@ -284,7 +284,10 @@ void TfBackupRestoreTool::runRestore()
     } catch (const BackupError& error) {
         throw BackupError(error.text() + QStringLiteral("\n\nO banco restaurado ficou em \"%1\".").arg(report.restoredFile));
     }
-    const QString previous = ReplaceDatabase(database, report.restoredFile);
+    const QString previous =
+        m_settings.restore.embedded
+            ? ReplaceDatabase(database, report.restoredFile)
+            : RunOffThread([&] { return ReplaceServerDatabase(m_settings.restore, backupFile, report.restoredFile, passphrase); });
     const QString text = previous.isEmpty()
                              ? QStringLiteral("Restauração concluída: \"%1\".").arg(database)
                              : QStringLiteral("Restauração concluída: \"%1\".\nO banco anterior foi mantido em \"%2\".")

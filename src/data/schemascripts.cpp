@@ -398,11 +398,11 @@ INSERT INTO USUARIO (ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO)
 // ---- Step 2: the date of the last verified backup, seen by every workstation ----
 
 const char* const SchemaScript2 = R"SQL(
+/* One row; no index, so a step cut short leaves nothing a new try trips on. */
 CREATE TABLE CONTROLE_BACKUP (
     ID SMALLINT NOT NULL,
     DT_ULTIMO_BACKUP TIMESTAMP,
-    ARQUIVO VARCHAR(250),
-    CONSTRAINT PK_CONTROLE_BACKUP PRIMARY KEY (ID)
+    ARQUIVO VARCHAR(250)
 );
 )SQL";
 

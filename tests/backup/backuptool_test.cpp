@@ -5,6 +5,7 @@
 #include "backup/backupcipher.h"
 #include "backup/backupfiles.h"
 #include "backup/backupjob.h"
+#include "backupfixture.h"
 #include "backup/commandline.h"
 #include "backup/toolsettings.h"
 #include "core/appglobals.h"
@@ -36,15 +37,6 @@
 
 namespace {
 
-QByteArray Checksum(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
 
 int Mode(const QString& path)
 {
@@ -94,40 +86,7 @@ BackupTarget Embedded(const QString& database)
     return target;
 }
 
-FbConnectParams Params(const BackupTarget& target, const QString& database)
-{
-    FbConnectParams params;
-    const qsizetype colon = target.service.serviceManager.lastIndexOf(":service_mgr");
-    params.database = colon > 0 ? target.service.serviceManager.left(colon + 1) + database : database;
-    params.user = target.service.user;
-    params.password = target.service.password;
-    return params;
-}
 
-// Every row of every user table, as text, in a fixed order.
-QMap<QString, QStringList> AllRows(const BackupTarget& target, const QString& database)
-{
-    FbDatabase connection;
-    connection.attach(Params(target, database));
-    FbTransaction transaction(connection, FbTransaction::Mode::ReadOnly);
-    transaction.start();
-    QMap<QString, QStringList> rows;
-    for (const QString& table : CountRows(target, database).keys()) {
-        FbQuery query(transaction);
-        query.prepare(QStringLiteral("select * from \"%1\"").arg(table));
-        query.open();
-        QStringList lines;
-        while (query.next()) {
-            QStringList values;
-            for (const QVariant& value : query.row())
-                values << (value.isNull() ? QStringLiteral("<null>") : value.toString());
-            lines << values.join(u'|');
-        }
-        lines.sort();
-        rows.insert(table, lines);
-    }
-    return rows;
-}
 
 void FillOffice()
 {
@@ -435,6 +394,24 @@ private slots:
         QCOMPARE(Mode(report.file), 0600);
         const RestoreReport restored = RestoreToNewFile(settings.backup, report.file, {});
         QCOMPARE(AllRows(settings.backup, restored.restoredFile), original);
+
+        // The office goes on, then puts the backup back: the database is replaced
+        // through the server, the one it held kept beside it as a backup.
+        {
+            FbDatabase workstation;
+            workstation.attach(Params(settings.backup, database.databasePath()));
+            FbTransaction transaction(workstation, FbTransaction::Mode::ReadWrite);
+            transaction.start();
+            FbQuery insert(transaction);
+            insert.prepare("insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (9999, 'Depois', 1)");
+            insert.execute();
+            transaction.commit();
+        }
+        QVERIFY(AllRows(settings.backup, database.databasePath()) != original);
+        const QString kept = ReplaceServerDatabase(settings.backup, report.file, restored.restoredFile);
+        QCOMPARE(AllRows(settings.backup, database.databasePath()), original);
+        QVERIFY2(QFileInfo(kept).isFile() && QFileInfo(kept).size() > 0, qPrintable(kept));
+        QVERIFY(!QFileInfo::exists(restored.restoredFile));
 
         // The built-in password is refused by this server, in words.
         BackupTarget builtIn = settings.backup;
