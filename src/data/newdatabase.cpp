@@ -112,7 +112,7 @@ bool HasVersionRow(FbDatabase& database, const QStringList& tables)
 bool AllEmpty(FbDatabase& database, const QStringList& tables)
 {
     for (const QString& table : tables)
-        if (Number(database, QStringLiteral("select count(*) from (select first 1 1 from \"%1\")")
+        if (Number(database, QStringLiteral("select count(*) from (select first 1 1 as X from \"%1\")")
                                  .arg(QString(table).replace(u'"', QStringLiteral("\"\"")))) > 0)
             return false;
     return true;

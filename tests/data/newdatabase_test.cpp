@@ -73,14 +73,18 @@ private slots:
             else if (state == u"half")
                 script = SchemaScripts().value(1).left(SchemaScripts().value(1).indexOf("CREATE TABLE PACIENTE"));
             else if (state == u"foreign")
-                script = "create table CLIENTES (ID integer, NOME varchar(40));\n"
-                         "insert into CLIENTES values (1, 'Cliente');";
-            FbTransaction transaction(made);
-            transaction.start();
-            SqlScript runner(transaction);
-            runner.setText(script);
-            QCOMPARE(runner.execute(), 0);
-            transaction.commit();
+                script = "create table CLIENTES (ID integer, NOME varchar(40))";
+            QStringList scripts{script};
+            if (state == u"foreign")
+                scripts << "insert into CLIENTES values (1, 'Cliente')";
+            for (const QString& text : scripts) {
+                FbTransaction transaction(made);
+                transaction.start();
+                SqlScript runner(transaction);
+                runner.setText(text);
+                QCOMPARE(runner.execute(), 0);
+                transaction.commit();
+            }
         }
         CompleteServerDatabase(params);
         FbDatabase after;

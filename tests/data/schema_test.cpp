@@ -22,15 +22,18 @@ int Count(TfDAC& module, const QString& table)
     return module.ComandoSelectInt("select count(*) from " + table, "Default");
 }
 
-// Rows inserted, updated or deleted in the database by any attachment since it was opened.
-qint64 RowsWritten(TfDAC& observer)
+// The newest record version among the rows the schema check may write (its
+// version row and the seed tables): any insert or update raises it. (Each
+// attachment of the shared engine keeps database counters of its own, so
+// monitoring totals cannot see another attachment's writes.)
+qint64 LastWriteStamp(TfDAC& observer)
 {
-    observer.CommitDefaultTransaction();   // monitoring tables keep one snapshot per transaction
-    return observer
-        .ComandoSelect("select r.MON$RECORD_INSERTS + r.MON$RECORD_UPDATES + r.MON$RECORD_DELETES from MON$DATABASE d "
-                       "join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID",
-                       "Default")
-        .toLongLong();
+    observer.CommitDefaultTransaction();
+    QStringList parts;
+    for (const char* table : {"CONTROLE_VERSAO", "CONTROLE_BACKUP", "LOCAL", "GRUPO_MEDICAMENTO", "ESPECIALIDADE",
+                              "CONVENIO", "MODELO_ATESTADO", "EXAME", "USUARIO"})
+        parts << QString("select max(RDB$RECORD_VERSION) as V from %1").arg(table);
+    return observer.ComandoSelect("select max(V) from (" + parts.join(" union all ") + ")", "Default").toLongLong();
 }
 
 void SetVersion(const QString& version, const QString& release)
@@ -109,13 +112,13 @@ private slots:
         TempDatabase db(TempDatabase::Content::Empty);
         CheckSchema();   // the first start builds the database and sets its release
         TfDAC observer;  // keeps the database open, so its counters span both starts
-        const qint64 before = RowsWritten(observer);
+        const qint64 before = LastWriteStamp(observer);
         CheckSchema();
         CheckSchema();
-        QCOMPARE(RowsWritten(observer), before);
+        QCOMPARE(LastWriteStamp(observer), before);
         QCOMPARE(VersionRow(observer), QString("1;2;4"));
         UpdateRelease();   // the stamp does see a write, even of the same value
-        QCOMPARE(RowsWritten(observer), before + 1);
+        QVERIFY(LastWriteStamp(observer) > before);
     }
 
     void engineErrorCodes_data()
