@@ -67,6 +67,7 @@ QString Database;
 QString Scratch;
 QString Gbak;
 std::map<std::string, double> Seconds;   // mean per benchmark
+qint64 LastPauseWindowMs = 0;
 
 void Run(benchmark::State& state, const char* name, const std::function<void()>& step,
          const std::function<void()>& cleanUp)
@@ -218,8 +219,9 @@ void SealedBackup(benchmark::State& state)
 }
 
 // The largest pause of the event loop while the tool backs the database up as
-// a process of its own, as the automatic backup starts it.
-double LongestEventLoopPause()
+// a process of its own, as the automatic backup starts it; without the tool,
+// the same loop for as long (the machine's own pauses).
+double LongestEventLoopPause(bool withBackup, qint64 idleMs = 0)
 {
     QProcess tool;
     tool.setStandardInputFile(QProcess::nullDevice());
@@ -235,14 +237,19 @@ double LongestEventLoopPause()
     });
     tick.start(5);
     QEventLoop loop;
-    QObject::connect(&tool, &QProcess::finished, &loop, &QEventLoop::quit);
-    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/BackupRestore"),
-               {"--backup", "--database", Database, "--folder", folder, "--keep", "2"});
+    if (withBackup) {
+        QObject::connect(&tool, &QProcess::finished, &loop, &QEventLoop::quit);
+        tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/BackupRestore"),
+                   {"--backup", "--database", Database, "--folder", folder, "--keep", "2"});
+    } else {
+        QTimer::singleShot(idleMs, &loop, &QEventLoop::quit);
+    }
     last = clock.elapsed();
     loop.exec();
-    if (tool.exitCode() != 0)
+    if (withBackup && tool.exitCode() != 0)
         qFatal("automatic backup failed: %s", tool.readAllStandardError().constData());
     Empty(folder);
+    LastPauseWindowMs = clock.elapsed();
     return double(longest);
 }
 
@@ -279,7 +286,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double pause = LongestEventLoopPause();
+    const double pause = LongestEventLoopPause(true);
+    const double idlePause = LongestEventLoopPause(false, LastPauseWindowMs);
     const auto mean = [](const char* name) { return Seconds[name]; };
     std::printf("\n%d appointments, database %.1f MB, backup file %.1f MB\n", sizes.first(),
                 QFileInfo(Database).size() / 1048576.0, QFileInfo(BackupFile("gbak")).size() / 1048576.0);
@@ -292,6 +300,7 @@ int main(int argc, char** argv)
     if (server)
         std::printf("server stream  : tool %.3f s, gbak -se stdout %.3f s, ratio %.2f\n", mean("ToolServerStream"),
                     mean("GbakServerStream"), mean("ToolServerStream") / mean("GbakServerStream"));
-    std::printf("event loop during an automatic backup: longest pause %.0f ms\n", pause);
+    std::printf("event loop during an automatic backup: longest pause %.0f ms (without it, as long: %.0f ms)\n",
+                pause, idlePause);
     return 0;
 }
