@@ -19,7 +19,7 @@ RUN_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n qt6-svg-dev
   firebird-dev libfbclient2 firebird3.0-server-core
-  libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libssl-dev libzip-dev libxlsxwriter-dev
   openssl fonts-dejavu-core
 )
 TEST_PACKAGES=(

@@ -22,6 +22,10 @@
 #   QUELVO_OFFICE_PORT      the server's TCP port (3050)
 #   QUELVO_OFFICE_BIND      the address it listens on (empty: every interface of the machine)
 #   QUELVO_OFFICE_YES=1     answers yes to the question about a server this script did not set up
+#   QUELVO_OFFICE_BACKUP_TIME  the daily backup's time, HH:MM (otherwise asked; default 02:30)
+#   QUELVO_OFFICE_BACKUP_KEEP  how many daily backups are kept (otherwise asked; default 14)
+#   QUELVO_OFFICE_BACKUP_DIR   where they go (default /var/backups/quelvo2016)
+#   QUELVO_BACKUP_TOOL         the BackupRestore tool (default: on PATH, else the build's)
 #   QUELVO_OFFICE_ROOT      a private root folder instead of the packaged installation: the
 #                           engine's files are copied there, the server runs as the calling user
 #                           from that folder (data in ROOT/data), nothing of the machine's
@@ -483,6 +487,76 @@ $password_line
 EOF
 }
 
+# ---- 6. the daily backup ---------------------------------------------------------
+# A systemd timer runs the tool's command line every day through this server (the
+# administrator's password sits in a root-only anydac.ini, never in the unit or argv),
+# keeps the newest backups and never the last verified one away.
+
+backup_tool() {
+  local tool="${QUELVO_BACKUP_TOOL:-}"
+  [ -n "$tool" ] || tool="$(command -v BackupRestore 2>/dev/null || true)"
+  [ -n "$tool" ] || tool="$(cd "$(dirname "$0")/.." && pwd)/build/bin/BackupRestore"
+  echo "$tool"
+}
+
+ask_value() {   # question, default, value from the environment
+  local answer="$3"
+  if [ -z "$answer" ] && [ -t 0 ]; then
+    read -r -p "$1 [$2]: " answer || true
+  fi
+  echo "${answer:-$2}"
+}
+
+install_backup_timer() {
+  local time keep dir tool units conf_dir
+  if [ -n "$PRIVATE_ROOT" ]; then conf_dir="$PRIVATE_ROOT/backup"; else conf_dir=/etc/quelvo2016-backup; fi
+  if [ -z "$PASSWORD" ]; then
+    if [ -f "$conf_dir/anydac.ini" ]; then say "Backup diário: já agendado."; else
+      say "Backup diário: não agendado (rode de novo com --nova-senha para agendá-lo)."; fi
+    return 0
+  fi
+  time="$(ask_value "Horário do backup diário (HH:MM)" 02:30 "${QUELVO_OFFICE_BACKUP_TIME:-}")"
+  [[ "$time" =~ ^([01][0-9]|2[0-3]):[0-5][0-9]$ ]] || fail "horário inválido para o backup diário: $time"
+  keep="$(ask_value "Quantos backups diários manter" 14 "${QUELVO_OFFICE_BACKUP_KEEP:-}")"
+  [[ "$keep" =~ ^[1-9][0-9]*$ ]] || fail "quantidade inválida de backups: $keep"
+  tool="$(backup_tool)"
+  if [ ! -x "$tool" ]; then
+    say "ATENÇÃO: backup diário NÃO agendado: a ferramenta BackupRestore não foi encontrada ($tool)."
+    say "Instale o programa neste computador (ou informe QUELVO_BACKUP_TOOL) e rode este script de novo."
+    return 0
+  fi
+  if [ -n "$PRIVATE_ROOT" ]; then
+    dir="${QUELVO_OFFICE_BACKUP_DIR:-$PRIVATE_ROOT/backups}"
+    units="$PRIVATE_ROOT/systemd"
+  else
+    dir="${QUELVO_OFFICE_BACKUP_DIR:-/var/backups/quelvo2016}"
+    units=/etc/systemd/system
+  fi
+  mkdir -p "$units" "$conf_dir" "$dir"
+  chmod 700 "$conf_dir" "$dir"
+  (
+    umask 077
+    printf '%s\n' "[Firebird]" "ConnectionName=QUELVO" "ServerType=server" "Port=$PORT" "" \
+      "[QUELVO]" "Server=localhost" "Database=$TARGET" "User_Name=SYSDBA" "Password=$PASSWORD" \
+      >"$conf_dir/anydac.ini"
+  )
+  chmod 600 "$conf_dir/anydac.ini"
+  printf '%s\n' "[Unit]" \
+    "Description=Quelvo 2016: backup verificado do banco de dados do consultório" \
+    "After=network.target firebird3.0.service" "" \
+    "[Service]" "Type=oneshot" "UMask=0077" "WorkingDirectory=$conf_dir" \
+    "ExecStart=\"$tool\" --backup --connection \"$conf_dir/anydac.ini\" --database \"$TARGET\" --folder \"$dir\" --keep $keep" \
+    >"$units/quelvo2016-backup.service"
+  printf '%s\n' "[Unit]" "Description=Quelvo 2016: backup diário às $time" "" \
+    "[Timer]" "OnCalendar=*-*-* $time:00" "Persistent=true" "" \
+    "[Install]" "WantedBy=timers.target" >"$units/quelvo2016-backup.timer"
+  if [ -z "$PRIVATE_ROOT" ] && command -v systemctl >/dev/null 2>&1; then
+    systemctl daemon-reload
+    systemctl enable --now quelvo2016-backup.timer >/dev/null
+  fi
+  say "Backup diário às $time em $dir (mantidos $keep; o registro fica em $dir/BackupRestore.log)."
+}
+
 # ---- the run ----------------------------------------------------------------------
 
 CONSENTED=0
@@ -506,6 +580,7 @@ fi
 check_link
 trap - EXIT
 [ -z "$CONF_SAVED" ] || rm -f "$CONF_SAVED"
+install_backup_timer
 if [ "${#CHANGED[@]}" -eq 0 ]; then
   say "Nada a mudar: o servidor já estava preparado."
 fi

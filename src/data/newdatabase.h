@@ -29,6 +29,13 @@ void BuildNewDatabase(const FbConnectParams& params);
 // the program with a message (ProgramEnd).
 void EnsureEmbeddedDatabase(const FbConnectParams& params);
 
+// Through a server the first workstation fills a new office database. Before
+// connecting, a database without its version row and without a row in any
+// table (new, or its fill cut short by a crash) is filled here: made again
+// from nothing first when it already has tables, so a fill interrupted at any
+// point is completed by the next start. A database holding rows is left alone.
+void CompleteServerDatabase(const FbConnectParams& params);
+
 // Tests watch the build: called with "created", "schema", "rows" and "named"
 // after each step.
 std::function<void(const QString& step)>& NewDatabaseStepProbe();

@@ -112,6 +112,8 @@ bool TfxDAC::IniciaConexao()
     try {
         if (definition.isEmbedded())
             EnsureEmbeddedDatabase(params);
+        else
+            CompleteServerDatabase(params);
         ADConnection.attach(params);
     } catch (const ProgramEnd&) {
         throw;

@@ -13,6 +13,7 @@
 #include "testhelpers.h"
 #include "testregistry.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -88,6 +89,9 @@ public:
             environment.insert(QStringLiteral("PATH"), extraPath.join(u':') + u':' + environment.value("PATH"));
         if (!password.isEmpty())
             arguments << QStringLiteral("--senha-arquivo") << passwordFile(password);
+        environment.insert(QStringLiteral("QUELVO_BACKUP_TOOL"), QCoreApplication::applicationDirPath() + "/BackupRestore");
+        environment.insert(QStringLiteral("QUELVO_OFFICE_BACKUP_TIME"), QStringLiteral("03:15"));
+        environment.insert(QStringLiteral("QUELVO_OFFICE_BACKUP_KEEP"), QStringLiteral("5"));
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());   // no terminal: nobody to ask
@@ -207,11 +211,32 @@ private slots:
             CheckSchema();
             TfDAC module;
             QCOMPARE(module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default"),
-                     QString("1;1;4"));
+                     QString("1;2;4"));
             QCOMPARE(module.ComandoSelect("select rdb$get_context('SYSTEM', 'WIRE_ENCRYPTED') from rdb$database",
                                           "Default"),
                      QString("TRUE"));
             QVERIFY(messages.texts.isEmpty());
+
+            // The daily backup: a timer at the chosen time, a service whose command holds
+            // no password, and that command makes a verified backup through the server.
+            QFile timer(office.root() + "/systemd/quelvo2016-backup.timer");
+            QVERIFY(timer.open(QIODevice::ReadOnly));
+            QVERIFY(timer.readAll().contains("OnCalendar=*-*-* 03:15:00\n"));
+            QFile service(office.root() + "/systemd/quelvo2016-backup.service");
+            QVERIFY(service.open(QIODevice::ReadOnly));
+            const QString unit = QString::fromUtf8(service.readAll());
+            QVERIFY(!unit.contains(OfficePassword));
+            const QString command = unit.section("ExecStart=", 1).section('\n', 0, 0);
+            QVERIFY2(command.contains("--keep 5"), qPrintable(command));
+            QCOMPARE(QFileInfo(office.root() + "/backup/anydac.ini").permissions() & 0x0077, QFile::Permissions());
+            QProcess backup;
+            backup.setStandardInputFile(QProcess::nullDevice());
+            backup.start("/bin/bash", {"-c", command});
+            QVERIFY(backup.waitForFinished(120000));
+            QVERIFY2(backup.exitCode() == 0, backup.readAllStandardError().constData());
+            const QStringList backups = QDir(office.root() + "/backups").entryList({"QUELVO_*.fbk"}, QDir::Files);
+            QCOMPARE(backups.size(), 1);
+            QVERIFY(!backups.first().contains("nao-verificado"));
 
             // The published password no longer opens the office's server.
             QString published = first.out;
