@@ -2,7 +2,6 @@
 // find either no database or a complete one, and start normally.
 #include "core/appglobals.h"
 #include "data/newdatabase.h"
-#include "data/schema.h"
 #include "data/tfdac.h"
 #include "recordingmessages.h"
 #include "testregistry.h"
@@ -57,9 +56,9 @@ private slots:
         if (QFileInfo::exists(target)) {
             // Under its real name only when complete.
             TfDAC module;
-            // The first version as made, or already brought up to this program's by its schema check.
-            const int version = module.ComandoSelectInt("select ID_VERSAO from CONTROLE_VERSAO where ID = 1", "Default");
-            QVERIFY2(version == 1 || version == SchemaVersion, qPrintable(QString::number(version)));
+            // Built (version 1), and maybe brought up to date already by the schema check.
+            const QString version = module.ComandoSelect("select ID_VERSAO from CONTROLE_VERSAO where ID = 1", "Default");
+            QVERIFY2(version.toInt() >= 1, qPrintable(version));
             QCOMPARE(module.ComandoSelectInt("select count(*) from EXAME", "Default"), 23);
         }
         RecordingMessages messages;

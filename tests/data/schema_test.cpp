@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/tfdac.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QTest>
@@ -24,15 +25,18 @@ int Count(TfDAC& module, const QString& table)
     return module.ComandoSelectInt("select count(*) from " + table, "Default");
 }
 
-// Rows inserted, updated or deleted in the database by any attachment since it was opened.
-qint64 RowsWritten(TfDAC& observer)
+// The newest record version among the rows the schema check may write (its
+// version row and the seed tables): any insert or update raises it. (Each
+// attachment of the shared engine keeps database counters of its own, so
+// monitoring totals cannot see another attachment's writes.)
+qint64 LastWriteStamp(TfDAC& observer)
 {
-    observer.CommitDefaultTransaction();   // monitoring tables keep one snapshot per transaction
-    return observer
-        .ComandoSelect("select r.MON$RECORD_INSERTS + r.MON$RECORD_UPDATES + r.MON$RECORD_DELETES from MON$DATABASE d "
-                       "join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID",
-                       "Default")
-        .toLongLong();
+    observer.CommitDefaultTransaction();
+    QStringList parts;
+    for (const char* table : {"CONTROLE_VERSAO", "CONTROLE_BACKUP", "LOCAL", "GRUPO_MEDICAMENTO", "ESPECIALIDADE",
+                              "CONVENIO", "MODELO_ATESTADO", "EXAME", "USUARIO"})
+        parts << QString("select max(RDB$RECORD_VERSION) as V from %1").arg(table);
+    return observer.ComandoSelect("select max(V) from (" + parts.join(" union all ") + ")", "Default").toLongLong();
 }
 
 void SetVersion(const QString& version, const QString& release)
@@ -65,9 +69,9 @@ private slots:
         QCOMPARE(module.GetTableValue("LOCAL", "ID_LOCAL", "1", "NOME", "Default"), QString("<Nome>"));
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
                  QString("Gestor;Gestor;Ativo"));
-        // The first version's 20 tables, then the holiday register and the notices.
+        // The first version's 20 tables, the backup's control row, the holiday register and the notices.
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
-                 QString("22"));
+                 QString("23"));
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
                                       "'FOREIGN KEY'",
                                       "Default"),
@@ -82,6 +86,7 @@ private slots:
         QTest::addColumn<bool>("message");
         const QString current = QString::number(SchemaVersion);
         QTest::newRow("current") << current << "4" << Row(SchemaVersion, "4") << false;
+        QTest::newRow("older schema") << "1" << "4" << Row(SchemaVersion, "4") << false;
         QTest::newRow("older release") << current << "3" << Row(SchemaVersion, "4") << false;
         QTest::newRow("null release") << current << "null" << Row(SchemaVersion, "4") << false;
         QTest::newRow("newer schema") << QString::number(SchemaVersion + 1) << "4" << Row(SchemaVersion + 1, "4")
@@ -96,6 +101,8 @@ private slots:
         QFETCH(QString, after);
         QFETCH(bool, message);
         TempDatabase db;
+        if (version == u"1")
+            Execute({"drop table CONTROLE_BACKUP"});   // a database from before the backup date was kept
         SetVersion(version, release);
         CheckSchema();
         QCOMPARE(!StartupMessage.isEmpty(), message);
@@ -111,13 +118,13 @@ private slots:
         TempDatabase db(TempDatabase::Content::Empty);
         CheckSchema();   // the first start builds the database and sets its release
         TfDAC observer;  // keeps the database open, so its counters span both starts
-        const qint64 before = RowsWritten(observer);
+        const qint64 before = LastWriteStamp(observer);
         CheckSchema();
         CheckSchema();
-        QCOMPARE(RowsWritten(observer), before);
+        QCOMPARE(LastWriteStamp(observer), before);
         QCOMPARE(VersionRow(observer), Row(SchemaVersion, "4"));
         UpdateRelease();   // the stamp does see a write, even of the same value
-        QCOMPARE(RowsWritten(observer), before + 1);
+        QVERIFY(LastWriteStamp(observer) > before);
     }
 
     void engineErrorCodes_data()
