@@ -86,7 +86,6 @@ private slots:
         QTest::addColumn<bool>("message");
         const QString current = QString::number(SchemaVersion);
         QTest::newRow("current") << current << "4" << Row(SchemaVersion, "4") << false;
-        QTest::newRow("older schema") << "1" << "4" << Row(SchemaVersion, "4") << false;
         QTest::newRow("older release") << current << "3" << Row(SchemaVersion, "4") << false;
         QTest::newRow("null release") << current << "null" << Row(SchemaVersion, "4") << false;
         QTest::newRow("newer schema") << QString::number(SchemaVersion + 1) << "4" << Row(SchemaVersion + 1, "4")
@@ -183,8 +182,9 @@ private slots:
         QCOMPARE(Count(module, "ITEM_RECEITA"), 0);
     }
 
-    // A database of the first version with appointments: the check adds the
-    // holiday register and the series key, the rows untouched.
+    // A database of the first version with appointments: the check runs every
+    // later step (the backup's control row, the holiday register, the series
+    // key), the rows untouched.
     void upgradeFromTheFirstVersion()
     {
         TempDatabase db(TempDatabase::Content::Empty);
@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(module.ComandoSelectExt("select ID_AGENDA, coalesce(ID_SERIE, 0), MOTIVO from AGENDA", "Default"),
                  QString("1;0;Consulta"));
         QVERIFY(module.ComandoSelectInt("select count(*) from FERIADO", "Default") >= 20);
+        QCOMPARE(module.ComandoSelectInt("select count(*) from CONTROLE_BACKUP", "Default"), 1);
     }
 };
 
