@@ -1,0 +1,11 @@
+#pragma once
+// The detached CMS SignedData of a document's bytes: SHA-256, the signer's
+// certificate named by a signing-certificate-v2 attribute, and the whole chain
+// of the credential carried in the structure so that a validator can build it.
+#include <QByteArray>
+#include <QString>
+
+class SigningCredential;
+
+// The DER encoding, or empty with *error set.
+QByteArray DetachedCmsSignature(const SigningCredential& credential, const QByteArray& content, QString* error);
