@@ -3,12 +3,12 @@
 // and where the signature can be checked, beside a QR code of that address.
 // Drawn as a PDF form (the signature field's appearance) with the standard
 // Helvetica, so the document's own pages stay as they were.
+#include "core/certificatesettings.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
 
-// Where a pharmacy checks an ICP-Brasil signature.
-inline const QString SignatureCheckAddress = QStringLiteral("https://validar.iti.gov.br");
 
 struct SignatureStamp {
     QString holderName;
