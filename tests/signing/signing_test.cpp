@@ -221,6 +221,7 @@ private slots:
         const ToolRun dump = Tool(QStringLiteral("openssl"),
                                   {"cms", "-cmsout", "-print", "-inform", "DER", "-in", cmsFile.fileName()});
         QVERIFY(dump.output.contains(QStringLiteral("id-smime-aa-signingCertificateV2")));
+        QVERIFY(!dump.output.contains(QStringLiteral("signingTime")));
         QCOMPARE(dump.output.count(QStringLiteral("d.certificate:")), 3);
 
         // One changed byte of the covered part breaks it.
