@@ -13,8 +13,9 @@ namespace {
 
 // Room for the CMS: the signature, its attributes and a chain of several certificates.
 constexpr int ContentsBytes = 20000;
+// The stamp fits the bottom margin our templates leave free (about 39 points).
 constexpr double StampWidth = 420;
-constexpr double StampHeight = 64;
+constexpr double StampHeight = 34;
 
 QByteArray Ref(int object)
 {
@@ -80,7 +81,7 @@ QByteArray SignPdf(const QByteArray& pdf, const SigningCredential& credential, c
 
     const double width = std::min(StampWidth, page.box.width() - 20);
     const double left = page.box.left() + std::max(10.0, (page.box.width() - width) / 2);
-    const double bottom = page.box.top() + 6;   // the box's y grows upwards: top() is its lowest y
+    const double bottom = page.box.top() + 3;   // the box's y grows upwards: top() is its lowest y
     const QByteArray content = StampContent(stamp, width, StampHeight);
 
     QByteArray update = "\n";

@@ -85,7 +85,7 @@ QByteArray StampContent(const SignatureStamp& stamp, double width, double height
     // A light frame so the stamp reads as one block.
     out += "q 0.35 0.35 0.35 RG 0.6 w 0.5 0.5 " + Number(width - 1) + ' ' + Number(height - 1) + " re S Q\n";
 
-    const double padding = 4;
+    const double padding = 2;
     const double qrSide = height - 2 * padding;
     const QList<QList<bool>> modules = QrModules(stamp.checkAddress);
     if (!modules.isEmpty()) {
@@ -100,14 +100,16 @@ QByteArray StampContent(const SignatureStamp& stamp, double width, double height
     }
 
     const QStringList lines = StampLines(stamp);
-    const double textLeft = padding * 2 + qrSide;
+    const double textLeft = qrSide + padding * 4;
     const double textWidth = width - textLeft - padding;
     qsizetype longest = 1;
     for (const QString& line : lines)
         longest = std::max(longest, line.size());
     // Helvetica averages about half an em per character: smaller type for a long name.
-    const double size = std::clamp(textWidth / (0.5 * double(longest)), 5.0, 8.0);
-    const double leading = std::min(size * 1.35, (height - 2 * padding) / lines.size());
+    const double fitsWidth = textWidth / (0.5 * double(longest));
+    const double fitsHeight = (height - 2 * padding) / (1.2 * double(lines.size()));
+    const double size = std::clamp(std::min(fitsWidth, fitsHeight), 5.0, 8.0);
+    const double leading = std::min(size * 1.35, (height - 2 * padding - size) / std::max<qsizetype>(1, lines.size() - 1));
     out += "BT /Helv " + Number(size) + " Tf 0 0 0 rg " + Number(leading) + " TL "
            + Number(textLeft) + ' ' + Number(height - padding - size) + " Td\n";
     for (int i = 0; i < lines.size(); ++i) {
