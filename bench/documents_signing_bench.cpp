@@ -8,9 +8,9 @@
 #include "signing/pdfsigner.h"
 #include "signing/signaturestamp.h"
 #include "signing/signingcredential.h"
+#include "benchmain.h"
 #include "testcertificates.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -98,11 +98,5 @@ BENCHMARK(BM_SignOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithApplication(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "core/appglobals.h"
 #include "core/messageservice.h"
 #include "core/programend.h"
+#include "core/startupfolders.h"
 #include "data/fbdatabase.h"
 #include "data/fbtransaction.h"
 #include "data/schemascripts.h"
@@ -90,7 +91,7 @@ bool IsFirstStart(const QString& databasePath)
     const QString target = Clean(databasePath);
     const bool isDefault = target == Clean(QDir(AppFolder).absoluteFilePath(DefaultDatabase))
                            || (!DatabaseFolder.isEmpty() && target == Clean(DatabaseFolder + "QUELVO.FDB"));
-    if (!isDefault)
+    if (!isDefault || EarlierStartRecorded())
         return false;
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
@@ -141,6 +142,9 @@ void BuildNewDatabase(const FbConnectParams& params)
         buildParams.forcedWrites = 1;
         database.attach(buildParams);
         database.detach();
+        // The engine makes its files 0660 whatever the process's mask: patient data is
+        // its user's alone.
+        QFile::setPermissions(building, QFile::ReadOwner | QFile::WriteOwner);
         SyncFile(building);
     } catch (...) {
         QFile::remove(building);

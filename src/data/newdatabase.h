@@ -13,7 +13,9 @@ struct FbConnectParams;
 QString BuildingPath(const QString& databasePath);
 
 // A real first start: the database is the program's default embedded file
-// (Database/QUELVO.FDB) and its folder holds nothing else yet.
+// (Database/QUELVO.FDB), its folder holds nothing else yet, and no settings of
+// an earlier start exist (a database deleted from a used installation is not
+// silently replaced by an empty one).
 bool IsFirstStart(const QString& databasePath);
 
 // Builds the database of params.database (crash-safe, see above). Does nothing

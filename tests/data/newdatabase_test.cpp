@@ -2,6 +2,7 @@
 // named only when complete; a missing one is created silently only on a real
 // first start, otherwise only when the user says so.
 #include "core/appglobals.h"
+#include "core/inifile.h"
 #include "core/programend.h"
 #include "data/fbdatabase.h"
 #include "data/newdatabase.h"
@@ -102,7 +103,7 @@ private slots:
     void missingDatabase_data()
     {
         QTest::addColumn<QString>("database");
-        QTest::addColumn<QString>("otherFile");
+        QTest::addColumn<QString>("otherFile");   // in the database folder, or a settings file of the working folder
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("created");
@@ -112,6 +113,10 @@ private slots:
                                                                     << true << false;
         QTest::newRow("default file gone from a used folder, made anew") << "Database/QUELVO.FDB" << "BACKUP.FBK"
                                                                          << true << true << true;
+        QTest::newRow("default file gone, folder empty, settings of an earlier start")
+            << "Database/QUELVO.FDB" << "uxPreferences.ini" << false << true << false;
+        QTest::newRow("default file gone, folder empty, window positions kept")
+            << "Database/QUELVO.FDB" << "rzPreferences.ini" << true << true << true;
         QTest::newRow("misspelt name") << "Database/QUELV0.FDB" << "" << false << true << false;
         QTest::newRow("folder not mounted") << "/nonexistent-quelvo-volume/QUELVO.FDB" << "" << false << true << false;
     }
@@ -124,8 +129,11 @@ private slots:
         QFETCH(bool, created);
         TempDatabase db(TempDatabase::Content::Empty);
         db.writeIni({{"Database", database}});
-        if (!otherFile.isEmpty()) {
-            QFile file(DatabaseFolder + otherFile);
+        if (otherFile == "uxPreferences.ini") {
+            // What every start writes once its database is open.
+            IniWriteString(UxPreferencesPath(), "Interface", "ProductVersion", "16.1.0.0");
+        } else if (!otherFile.isEmpty()) {
+            QFile file((otherFile.endsWith(".ini") ? AppFolder : DatabaseFolder) + otherFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         const QString path = QDir::isRelativePath(database) ? db.folder() + database : database;

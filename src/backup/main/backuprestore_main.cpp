@@ -2,6 +2,7 @@
 // BackupRestore.ini of the working folder describes it.
 #include "backup/tfbackuprestoretool.h"
 #include "backup/toolsettings.h"
+#include "core/privateprocess.h"
 #include "forms/messageboxservice.h"
 #include "forms/portuguesetexts.h"
 
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything is written or the engine is loaded.
+    PrepareProcess(QDir::currentPath());
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("BackupRestore"));
     InstallPortugueseTexts(application);
