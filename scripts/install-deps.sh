@@ -19,12 +19,12 @@ RUN_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n qt6-svg-dev
   firebird-dev libfbclient2 firebird3.0-server-core
-  libcurl4-openssl-dev libssl-dev libzip-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libssl-dev libzip-dev libxlsxwriter-dev libqrencode-dev
   openssl fonts-dejavu-core
 )
 TEST_PACKAGES=(
   firebird3.0-server firebird3.0-utils
-  python3-aiosmtpd python3-icalendar openssl poppler-utils
+  python3-aiosmtpd python3-icalendar openssl poppler-utils qpdf
   xvfb xauth imagemagick
   dpkg-dev lintian
 )

@@ -28,6 +28,7 @@
 #include "data/tfxdacmanager.h"
 #include "forms/tfzform.h"
 #include "forms/tfzregistro.h"
+#include "signing/passphrasememory.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -459,6 +460,8 @@ void TfMain::OpenModalWindow(const QString& actionName)
 
 void TfMain::Login()
 {
+    // Another user may sit down: the certificate passphrases of this session go.
+    ForgetSigningPassphrases();
     CloseChildWindows();
     OpenModalWindow(u"acLogin"_qs);
     ApplyProfile(CurrentProfile);
@@ -671,6 +674,7 @@ void TfMain::SaveGroupBarState()
 void TfMain::closeEvent(QCloseEvent* event)
 {
     closeOtherWindows(false);
+    ForgetSigningPassphrases();
     if (m_connectionManager && ClosesConnectionsAtExit(AnyDacIniPath()))
         m_connectionManager->FechaConexao();
     SaveGroupBarState();

@@ -1,6 +1,7 @@
 #include "registers/tfcadastrarprofissional.h"
 
 #include "forms/picklists.h"
+#include "registers/certificatefilebox.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -35,6 +36,8 @@ TfCadastrarProfissional::TfCadastrarProfissional(QWidget* parent)
                   QStringLiteral("DATA"));
     m_documents = addGroup(complementPage(), QStringLiteral("Documentos"));
     putMaskedEdit(formOf(m_documents), QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("CPF"), -1);
+    m_certificate = new CertificateFileBox(complementPage());
+    complementPage()->layout()->addWidget(m_certificate);
     static_cast<QBoxLayout*>(complementPage()->layout())->addStretch();
 
     setValidationOrder({basicGroup(), addressGroup(), contactGroup(), m_documents, m_professional});
@@ -56,6 +59,12 @@ TfCadastrarProfissional::TfCadastrarProfissional(QWidget* parent)
 void TfCadastrarProfissional::IncludeDefaults()
 {
     m_location->setText(QStringLiteral("1"));
+}
+
+void TfCadastrarProfissional::CurrentRecordChanged()
+{
+    PersonRegister::CurrentRecordChanged();
+    m_certificate->ShowFor(currentKey());
 }
 
 void TfCadastrarProfissional::btnParametrizarClick()
