@@ -406,13 +406,8 @@ void AppointmentEditor::btnSalvarClick()
 
 void AppointmentEditor::btnExcluirClick()
 {
-    try {
-        DeleteAppointment(*m_dac, IdAgenda());
-    } catch (const std::exception& error) {
-        ShowException(error);
-        return;
-    }
-    close();
+    if (AskAndDeleteAppointment(*m_dac, IdAgenda()))
+        close();
 }
 
 void OpenAgendaEditor(const AgendaEditorRequest& request)

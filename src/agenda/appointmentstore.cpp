@@ -1,4 +1,5 @@
 #include "agenda/appointmentstore.h"
+#include "core/messageservice.h"
 
 #include "data/agendaevents.h"
 #include "data/fberror.h"
@@ -171,4 +172,17 @@ void DeleteAppointment(TfDAC& module, int idAgenda)
     if (before)
         PostAgendaEvent(module.ADUpdateTransaction, before->first, before->second);
     work.commit();
+}
+
+bool AskAndDeleteAppointment(TfDAC& module, int idAgenda)
+{
+    if (!AskYesNo(QStringLiteral("Excluir este agendamento? A exclusão não pode ser desfeita."), QStringLiteral("No")))
+        return false;
+    try {
+        DeleteAppointment(module, idAgenda);
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return false;
+    }
+    return true;
 }

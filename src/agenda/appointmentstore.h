@@ -45,3 +45,7 @@ double ProposedFee(const QString& motivo, const QString& idConvenio, double stan
 int SaveAppointment(TfDAC& module, AppointmentRecord& record);
 
 void DeleteAppointment(TfDAC& module, int idAgenda);
+
+// Deletes the row after the user said Yes to the question (No is the default);
+// returns whether it was deleted. Errors reach the user as a message.
+bool AskAndDeleteAppointment(TfDAC& module, int idAgenda);
