@@ -21,6 +21,8 @@
 #include "core/programend.h"
 #include "core/startupfolders.h"
 #include "data/backuphandoff.h"
+#include "data/connectiondefinition.h"
+#include "data/connectionwatch.h"
 #include "data/schema.h"
 #include "data/tfxdacmanager.h"
 #include "forms/tfzform.h"
@@ -104,6 +106,7 @@ TfMain::TfMain(TfxDACManager* connectionManager, QWidget* parent)
 
     m_statusText = new QLabel(MainStatusText(), this);
     statusBar()->addWidget(m_statusText, 1);
+    WatchServerConnection();
 
     ResetSettingsOnNewVersion();
     RestoreGroupBarState();
@@ -113,12 +116,25 @@ TfMain::~TfMain()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    ConnectionWatch::Instance().stop();
     // Windows still open belong to the frame's client area and go with it;
     // they must not reach back into a half-destroyed frame.
     DisconnectChildrenFrom(this);
 }
 
 QString TfMain::statusText() const { return m_statusText->text(); }
+
+void TfMain::WatchServerConnection()
+{
+    ConnectionWatch& watch = ConnectionWatch::Instance();
+    connect(&watch, &ConnectionWatch::statusChanged, this, [this](const QString& text) {
+        // A lost server stays said until it is back; its return is said for a while.
+        const bool back = !ConnectionWatch::Instance().connectionLost();
+        statusBar()->showMessage(text, back ? 60000 : 0);
+    });
+    if (ReadConnectionDefinition(AnyDacIniPath()).usesServer())
+        watch.start();
+}
 
 TfzForm* TfMain::actionWindow(const QString& actionName) const { return m_windows.value(actionName); }
 
@@ -593,7 +609,8 @@ void TfMain::ChooseTheme(const QString& styleName)
     m_styleName = styleName;
     if (!IniWriteString(UxPreferencesPath(), "Theme", "SkinName", styleName))
         ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(UxPreferencesPath()));
-    CloseChildWindows();
+    // The open windows take the new look where they stand: nothing typed in them is lost.
+    UpdatesSuspended suspended(this);
     ApplyVisualStyle(styleName);
     m_themeChanged = true;
 }

@@ -388,7 +388,39 @@ void TfzForm::FormShow()
         placedWindow()->showNormal();
     LoadFormState();
     ApplyWindowPosition();
+    FitIntoRoom();
     m_placing = false;
+}
+
+void TfzForm::FitIntoRoom()
+{
+    QWidget* window = placedWindow();
+    if (window->isMaximized() || window->isMinimized())
+        return;
+    if (QMdiSubWindow* frame = mdiSubWindow()) {
+        if (!frame->mdiArea())
+            return;
+        const QRect current(frame->pos(), frame->size());
+        const QRect fitted = FitInto(current, frame->mdiArea()->viewport()->rect());
+        if (fitted != current) {
+            frame->setGeometry(fitted);
+            m_normalRect = fitted;
+        }
+        return;
+    }
+    QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    // The title bar counts: before the window manager decorates the window it is not in frameGeometry yet.
+    QRect outer = window->frameGeometry();
+    const int missing = qMax(0, TitleBarAllowance - (outer.height() - window->height()));
+    outer.setTop(outer.top() - missing);
+    const QRect fitted = FitInto(outer, screen->availableGeometry());
+    if (fitted == outer)
+        return;
+    window->resize(window->size() - (outer.size() - fitted.size()));
+    window->move(fitted.topLeft() + QPoint(0, missing));
+    m_normalRect = QRect(window->pos(), window->size());
 }
 
 void TfzForm::FormActivate()
@@ -496,6 +528,10 @@ void TfzForm::runCloseSteps()
         m_normalRect = QRect(pos(), size());
     FormClose();
     emit formClosed(this);
+    // The tab goes with the window now, not when the window is finally deleted:
+    // a modal window opened meanwhile (the login) would otherwise show tabs of
+    // windows already closed.
+    RemoveWindowTab();
 }
 
 void TfzForm::closeEvent(QCloseEvent* event)
