@@ -2,6 +2,9 @@
 
 #include "forms/fieldbinder.h"
 #include "forms/fieldrules.h"
+#include "forms/focusfield.h"
+#include "core/formats.h"
+#include "core/messageservice.h"
 #include "forms/picklists.h"
 #include "registers/activecontrol.h"
 
@@ -202,5 +205,23 @@ void PersonRegister::btnSalvarClick()
         if (DataValidateControl(container))
             return;
     }
+    if (!cpfAccepted())
+        return;
     CatalogueRegister::btnSalvarClick();
+}
+
+bool PersonRegister::cpfAccepted()
+{
+    auto* cpf = findChild<QLineEdit*>(QStringLiteral("edCPF"));
+    if (!cpf || IsValidCPF(cpf->text()))
+        return true;
+    const QString question = QStringLiteral("Os dígitos verificadores do CPF \"%1\" não conferem: o número "
+                                            "parece ter sido digitado errado.\nSalvar assim mesmo?")
+                                 .arg(cpf->text());
+    if (AskYesNo(question, QStringLiteral("No")))
+        return true;
+    if (QWidget* page = pageOf(cpf->parentWidget()))
+        m_tabs->setCurrentWidget(page);
+    FocusForTyping(cpf);
+    return false;
 }

@@ -67,6 +67,8 @@ private:
     QWidget* pageOf(QWidget* container) const;
     bool holdsRequiredField(QWidget* container) const;
     void clearEmptyPickLists();
+    // A CPF whose check digits do not match is saved only when the user says so.
+    bool cpfAccepted();
 
     QTabWidget* m_tabs;
     QWidget* m_registration;
