@@ -54,6 +54,6 @@ QString ReceiptTexto(const QString& patientName, const QString& cpf, const QStri
     else if (!rg.isEmpty())
         text += QStringLiteral(", RG ") + rg;
     text += QStringLiteral(", a importância de ") + CurrencyInWords(fee)
-            + QStringLiteral(" referente a consulta realizada nesta data.");
+            + QStringLiteral(" referente à consulta realizada nesta data.");
     return text;
 }

@@ -19,6 +19,6 @@ QString FormatMoney(double value);
 QString ReceiptValor(double fee);
 
 // The receipt's `Texto`: "Recebi de <nome>[, CPF <cpf>|, RG <rg>], a importância de
-// <fee in words> referente a consulta realizada nesta data."
+// <fee in words> referente à consulta realizada nesta data."
 // The CPF is given as stored (digits); it wins over the RG.
 QString ReceiptTexto(const QString& patientName, const QString& cpf, const QString& rg, double fee);

@@ -28,15 +28,16 @@ const QString OneLineCertificate = QStringLiteral("Atesto que João D'Almeida Co
 const QString TwoLineCertificate =
     QStringLiteral("Atesto que Márcia O'Neil\r\nnecessita de 3 (três) dias de repouso.");
 
+// Phones as the registers keep them (digits only): documents print them in their shape.
 void Seed(TfDAC& dac)
 {
     const char* statements[] = {
         "update LOCAL set NOME = '<Nome>', CNPJ = '12345678000190', LOGRADOURO = 'Av. Ana Costa, 100',"
-        " BAIRRO = ' Gonzaga ', CIDADE = 'São Vicente', UF = 'SP', TELEFONE_1 = '(13) 3222-1000',"
-        " TELEFONE_2 = null, FAX = '(13) 3222-1002' where ID_LOCAL = 1",
+        " BAIRRO = ' Gonzaga ', CIDADE = 'São Vicente', UF = 'SP', TELEFONE_1 = '1332221000',"
+        " TELEFONE_2 = null, FAX = '1332221002' where ID_LOCAL = 1",
         "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, LOGRADOURO, BAIRRO, CIDADE, UF, TELEFONE_FIXO,"
         " TELEFONE_CELULAR, CPF, ORGAO_CLASSE, INSCRICAO, ID_LOCAL) values (1, 'Dra. Ana Luíza D''Ávila',"
-        " 'Rua São José, 10', 'Boqueirão', 'Santos', 'SP', '(13) 3233-4455', '(13) 99876-5432', '12345678901',"
+        " 'Rua São José, 10', 'Boqueirão', 'Santos', 'SP', '1332334455', '13998765432', '12345678901',"
         " 'CRO ', ' SP-12345', 1)",
         "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (2, 'Bruno Sá Mendes', 1)",
         "insert into PACIENTE (ID_PACIENTE, NOME, CPF, RG, LOGRADOURO, BAIRRO, CIDADE, UF, ID_CONVENIO) values"
@@ -188,8 +189,8 @@ private slots:
         QTest::addColumn<QString>("localData");
         QTest::addColumn<QString>("file");
 
-        const QString office = "São Vicente, SP, 5 de Março de 2018";
-        const QString professional = "Santos, SP, 5 de Março de 2018";
+        const QString office = "São Vicente, SP, 5 de março de 2018";
+        const QString professional = "Santos, SP, 5 de março de 2018";
         const QString cnpj = "12.345.678/0001-90";
         QTest::newRow("receita, consultório") << Doc::Receita << true << OfficeName << "Gonzaga, São Vicente, SP"
                                               << "Tels: (13) 3222-1000  Fax: (13) 3222-1002" << cnpj << office
@@ -303,7 +304,7 @@ private slots:
         QCOMPARE(variable("Paciente_Nome"), PatientWithRg);
         QCOMPARE(variable("Profissional_Nome"), ProfessionalName);
         QCOMPARE(variable("Dt_Emissao"), QString("Data da Receita: 07/04/2019"));
-        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 7 de Abril de 2019"));
+        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 7 de abril de 2019"));
         QVERIFY(messages.texts.isEmpty());
     }
 
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(m_reports->ItensExame().rowCount(), 2);
         QCOMPARE(m_reports->ItensExame().value(1, "RECOMENDACAO").toString(), QString("---"));
         QCOMPARE(variable("Dt_Emissao"), QString("Data do Pedido: 20/01/2020"));
-        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 20 de Janeiro de 2020"));
+        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 20 de janeiro de 2020"));
         // In layout mode pdftotext keeps a line's trailing hyphens.
         const QString pdf = PdfText(written, {"-layout"}).simplified();
         for (const char* expected : {"Radiografia panorâmica", "Trazer exames anteriores", "Hemograma completo Recomendação: ---",
@@ -358,7 +359,7 @@ private slots:
         QCOMPARE(written, WorkFolder + "Atestado_" + key + ".pdf");
         QCOMPARE(variable("Texto"), texto);
         QCOMPARE(variable("CID"), cid);
-        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 5 de Março de 2018"));
+        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 5 de março de 2018"));
         QVERIFY2(PdfWords(written).contains(printed), qPrintable(PdfWords(written)));
         QVERIFY(messages.texts.isEmpty());
     }
@@ -371,12 +372,12 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("CPF") << "1" << "R$ 150,00"
                              << "Recebi de João D'Almeida Conceição, CPF 987.654.321-00, a importância de cento e "
-                                "cinquenta reais referente a consulta realizada nesta data.";
+                                "cinquenta reais referente à consulta realizada nesta data.";
         QTest::newRow("RG") << "2" << "R$ 1.200,50"
                             << "Recebi de Márcia O'Neil, RG MG-1.234.567, a importância de mil duzentos reais e "
-                               "cinquenta centavos referente a consulta realizada nesta data.";
+                               "cinquenta centavos referente à consulta realizada nesta data.";
         QTest::newRow("nenhum") << "3" << "R$ 80,00"
-                                << "Recebi de Zé Ninguém, a importância de oitenta reais referente a consulta "
+                                << "Recebi de Zé Ninguém, a importância de oitenta reais referente à consulta "
                                    "realizada nesta data.";
     }
 

@@ -41,7 +41,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("expected");
-        const QStringList issuer{"Clínica Odontológica D'Ávila", "Santos, SP, 5 de Março de 2018", "Dra. Ana Luíza Mendonça",
+        const QStringList issuer{"Clínica Odontológica D'Ávila", "Santos, SP, 5 de março de 2018", "Dra. Ana Luíza Mendonça",
                                  "CRO - SP 12.345", "CPF 123.456.789-01"};
         QTest::newRow("ReceitaNormal") << "ReceitaNormal.fr3"
                                        << issuer + QStringList{"RECEITUÁRIO", "João D'Almeida Conceição", "Data da Receita: 05/03/2018",

@@ -39,7 +39,7 @@ inline void SetSampleIssuer(ReportEngine& report, bool prescriptionPhones)
     SetText(report, "Emitente_Telefone", prescriptionPhones ? "Tels: (13) 3222-1000 (13) 3222-1001 Fax: (13) 3222-1002"
                                                             : "(13) 3222-1000 (13) 3222-1001");
     SetText(report, "Emitente_CNPJ", FormatCnpj("12345678000190"));
-    SetText(report, "Local_Data", "Santos, SP, 5 de Março de 2018");
+    SetText(report, "Local_Data", "Santos, SP, 5 de março de 2018");
     SetText(report, "Profissional_Nome", "Dra. Ana Luíza Mendonça");
     SetText(report, "Profissional_Inscricao", "CRO - SP 12.345");
     SetText(report, "Profissional_CPF", FormatCpf("12345678901"));
