@@ -2,7 +2,7 @@
 
 #include "core/appglobals.h"
 #include "core/messageservice.h"
-#include "documents/reporterror.h"
+#include "reports/reporterror.h"
 
 namespace {
 
