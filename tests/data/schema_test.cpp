@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/tfdac.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QTest>
@@ -51,7 +52,8 @@ private slots:
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
-        QCOMPARE(VersionRow(module), QString("1;1;4"));
+        QCOMPARE(VersionRow(module), QString("1;2;4"));
+        QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), QString("TGO (AST) TGP (ALT)"));
         const QList<QPair<QString, int>> counts{{"LOCAL", 1},    {"GRUPO_MEDICAMENTO", 19}, {"ESPECIALIDADE", 75},
                                                 {"CONVENIO", 1}, {"MODELO_ATESTADO", 1},    {"EXAME", 23},
                                                 {"USUARIO", 4}};
@@ -76,11 +78,12 @@ private slots:
         QTest::addColumn<QString>("release");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("message");
-        QTest::newRow("current") << "1" << "4" << "1;1;4" << false;
-        QTest::newRow("older release") << "1" << "3" << "1;1;4" << false;
-        QTest::newRow("null release") << "1" << "null" << "1;1;4" << false;
-        QTest::newRow("newer schema") << "2" << "4" << "1;2;4" << true;
-        QTest::newRow("newer release") << "1" << "5" << "1;1;5" << true;
+        QTest::newRow("current") << "2" << "4" << "1;2;4" << false;
+        QTest::newRow("older schema") << "1" << "4" << "1;2;4" << false;
+        QTest::newRow("older release") << "2" << "3" << "1;2;4" << false;
+        QTest::newRow("null release") << "2" << "null" << "1;2;4" << false;
+        QTest::newRow("newer schema") << "3" << "4" << "1;3;4" << true;
+        QTest::newRow("newer release") << "2" << "5" << "1;2;5" << true;
         QTest::newRow("null version reruns step 1 harmlessly") << "null" << "3" << "1;;4" << false;
     }
     void decisionTable()
@@ -100,6 +103,46 @@ private slots:
         QCOMPARE(Count(module, "EXAME"), 23);   // seed rows never doubled
     }
 
+    // A database of the first schema gets the prescription items' quantity (its
+    // prescriptions kept as they were) and the exam seed's right name, unless the
+    // office renamed that exam itself.
+    void upgradeFromTheFirstSchema_data()
+    {
+        QTest::addColumn<QString>("examName");
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("seed text mended") << "TGO (AST) TGP (ALP)" << "TGO (AST) TGP (ALT)";
+        QTest::newRow("office's own text kept") << "TGO/TGP" << "TGO/TGP";
+    }
+    void upgradeFromTheFirstSchema()
+    {
+        QFETCH(QString, examName);
+        QFETCH(QString, afterwards);
+        TempDatabase db;
+        // What the first schema had.
+        Execute({"alter table ITEM_RECEITA drop QUANTIDADE", "drop index IX_PACIENTE_NOME_PTBR",
+                 "drop index IX_PROFISSIONAL_NOME_PTBR", "drop index IX_MEDICAMENTO_NOME_PTBR"});
+        Execute({"update EXAME set DESCRICAO = '" + examName + "' where ID_EXAME = 20",
+                 "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
+                 "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Rui', 1)",
+                 "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME) values (1, 'Dipirona')",
+                 "insert into RECEITA (ID_RECEITA, DATA, ID_PROFISSIONAL, ID_PACIENTE) values (1, '2024-03-25', 1, 1)",
+                 "insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, ID_MEDICAMENTO, NO_MEDICAMENTO) "
+                 "values (1, 1, 1, 'Dipirona')"});
+        SetVersion("1", "4");
+        CheckSchema();
+        QVERIFY(StartupMessage.isEmpty());
+        TfDAC module;
+        QCOMPARE(VersionRow(module), QString("1;2;4"));
+        QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), afterwards);
+        QCOMPARE(module.ComandoSelect("select NO_MEDICAMENTO || '|' || coalesce(QUANTIDADE, -1) from ITEM_RECEITA",
+                                      "Default"),
+                 QString("Dipirona|-1"));
+        // Names are searched through their index.
+        auto plan = module.GetSelectDataSet("select ID_PACIENTE from PACIENTE where NOME collate WIN_PTBR starting "
+                                            "with 'rui'", "Default");
+        QVERIFY2(plan->plan().contains("IX_PACIENTE_NOME_PTBR"), qPrintable(plan->plan()));
+    }
+
     void secondStartWritesNothing()
     {
         TempDatabase db(TempDatabase::Content::Empty);
@@ -109,7 +152,7 @@ private slots:
         CheckSchema();
         CheckSchema();
         QCOMPARE(RowsWritten(observer), before);
-        QCOMPARE(VersionRow(observer), QString("1;1;4"));
+        QCOMPARE(VersionRow(observer), QString("1;2;4"));
         UpdateRelease();   // the stamp does see a write, even of the same value
         QCOMPARE(RowsWritten(observer), before + 1);
     }

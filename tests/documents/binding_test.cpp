@@ -43,7 +43,8 @@ void Seed(TfDAC& dac)
         "insert into PACIENTE (ID_PACIENTE, NOME, CPF, RG, LOGRADOURO, BAIRRO, CIDADE, UF, ID_CONVENIO) values"
         " (1, 'João D''Almeida Conceição', '98765432100', '11.222.333-4', 'Rua Dr. Cóchrane, 5 ap. 12',"
         " 'Embaré', 'Santos', 'SP', 1)",
-        "insert into PACIENTE (ID_PACIENTE, NOME, RG, ID_CONVENIO) values (2, 'Márcia O''Neil', 'MG-1.234.567', 1)",
+        "insert into PACIENTE (ID_PACIENTE, NOME, RG, ID_CONVENIO, TELEFONE_CELULAR, TELEFONE_FIXO) values "
+        "(2, 'Márcia O''Neil', 'MG-1.234.567', 1, '13991234567', '1332001234')",
         "insert into PACIENTE (ID_PACIENTE, NOME, CPF, RG, ID_CONVENIO) values (3, 'Zé Ninguém', '', '', 1)",
         "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (4, 'Sem Consultas', 1)",
         "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, ID_GRUPO_MEDICAMENTO) values (1, 'Amoxicilina', 5)",
@@ -411,10 +412,15 @@ private slots:
         QCOMPARE(professionals, (QStringList{"Bruno Sá Mendes", ProfessionalName, ProfessionalName}));
         QCOMPARE(list.value(1, "DT_AGENDA").toDateTime(), QDateTime(QDate(2018, 3, 5), QTime(9, 0)));
         QCOMPARE(list.value(1, "CPF_PROFISSIONAL").toString(), QString("12345678901"));
+        // Instead of the professional's CPF, the patient's phones to call, in their shape.
+        QStringList phones;
+        for (int row = 0; row < list.rowCount(); ++row)
+            phones << list.value(row, "NO_PACIENTE").toString() + ": " + list.value(row, "FONE_PACIENTE").toString();
+        QVERIFY2(phones.contains("Márcia O'Neil: (13) 99123-4567 / (13) 3200-1234"), qPrintable(phones.join(" | ")));
         QCOMPARE(variable("Titulo"), QString("Lista Profissional / Agenda - Período: 01/03/2018 a 31/03/2018"));
         const QString pdf = PdfWords(written);
         for (const char* expected : {"Lista Profissional / Agenda - Período: 01/03/2018 a 31/03/2018",
-                                     "123.456.789-01", "05/03/2018 09:00", "31/03/2018 23:30", "Márcia O'Neil",
+                                     "(13) 99123-4567", "05/03/2018 09:00", "31/03/2018 23:30", "Márcia O'Neil",
                                      "Consulta/Realizada", "Particular"})
             QVERIFY2(pdf.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + " in: " + pdf));
 

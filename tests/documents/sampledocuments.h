@@ -13,7 +13,7 @@ struct SampleTables {
     MemoryTable receita{{"NO_MEDICAMENTO", "USO", "POSOLOGIA", "DURACAO", "RECOMENDACAO"}};
     MemoryTable exame{{"DESCRICAO", "RECOMENDACAO"}};
     MemoryTable agenda{{"ID_AGENDA", "DT_AGENDA", "NO_PACIENTE", "CONTEXTO", "NO_PROFISSIONAL", "CPF_PROFISSIONAL",
-                        "NO_CONVENIO"}};
+                        "NO_CONVENIO", "FONE_PACIENTE"}};
     MemoryTable historico{{"ID_AGENDA", "HH_INICIAL", "MOTIVO", "ANOTACAO", "SITUACAO", "ID_PROFISSIONAL",
                            "ID_PACIENTE", "ID_CONVENIO", "NO_PROFISSIONAL", "NO_PACIENTE", "NO_CONVENIO"}};
 
@@ -78,7 +78,7 @@ inline void FillAgenda(MemoryTable& agenda, int rows)
         agenda.appendRow(QVariantList{i + 1, start.addSecs(qint64(i) * 1800), patients.at(i % patients.size()),
                                       i % 3 ? "Consulta/Realizada" : "Retorno/Pendente",
                                       professionals.at(i % professionals.size()), "98765432100",
-                                      i % 2 ? "Particular" : "Unimed"});
+                                      i % 2 ? "Particular" : "Unimed", "(13) 99123-4567"});
     }
 }
 
