@@ -35,7 +35,7 @@ TfCadastrarProfissional::TfCadastrarProfissional(QWidget* parent)
                   QStringLiteral("DATA"));
     m_documents = addGroup(complementPage(), QStringLiteral("Documentos"));
     putMaskedEdit(formOf(m_documents), QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("CPF"), -1);
-    static_cast<QBoxLayout*>(complementPage()->layout())->addStretch();
+    pageLayout(complementPage())->addStretch();
 
     setValidationOrder({basicGroup(), addressGroup(), contactGroup(), m_documents, m_professional});
 

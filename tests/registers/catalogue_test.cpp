@@ -75,6 +75,8 @@ private slots:
     void protectedRows();
     void seedTemplateKeepsItsAuthor();
     void medicationGroupLookup();
+    void searchWindowAddsTheMissingRow_data();
+    void searchWindowAddsTheMissingRow();
     void locationMasksStoreDigits();
 };
 
@@ -127,6 +129,51 @@ void CatalogueTest::searchWindows()
     QCOMPARE(messages.texts, QStringList());
     window->close();
     QCOMPARE(window->LastKey, 41);
+}
+
+void CatalogueTest::searchWindowAddsTheMissingRow_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved: chosen") << true;
+    QTest::newRow("given up: nothing chosen") << false;
+}
+
+// A new office has no medication: the search window used from a prescription
+// opens the register to add it, and the row saved there is the choice.
+void CatalogueTest::searchWindowAddsTheMissingRow()
+{
+    QFETCH(bool, save);
+    TempDatabase db;
+    RecordingMessages messages;
+    TfPesquisarMedicamento search;
+    QVERIFY(ShowActive(search));
+    QCOMPARE(search.DataSet->rowCount(), 0);
+    QVERIFY(search.newRowCommand() && search.newRowCommand()->isVisible());
+
+    bool drove = false;
+    QTimer::singleShot(100, [&] {
+        auto* adding = qobject_cast<TfCadastrarMedicamento*>(QApplication::activeModalWidget());
+        if (!adding)
+            return;
+        drove = true;
+        QCOMPARE(adding->CurrentOperation, QString("I"));
+        if (save) {
+            TypeKeys(adding->findChild<QLineEdit*>("edNOME"), QString::fromUtf8("Dipirona Sódica 500 mg"));
+            QTest::keyClick(adding, Qt::Key_F5);
+            QCOMPARE(adding->CurrentOperation, QString());
+        } else {
+            QTest::keyClick(adding, Qt::Key_F6);
+        }
+        adding->close();
+    });
+    QTest::keyClick(&search, Qt::Key_F2);
+    QVERIFY(drove);
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(Count("select count(*) from MEDICAMENTO"), save ? 1 : 0);
+    QCOMPARE(search.isVisible(), !save);
+    QCOMPARE(search.ChosenKey(), save ? QString("1") : QString());
+    QCOMPARE(search.LastKey, 41);
+    search.close();
 }
 
 void CatalogueTest::standardPattern_data()
