@@ -116,6 +116,7 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     m_grid->setColumnWidth(DayRowsModel::Paciente, 200);
     m_grid->setColumnWidth(DayRowsModel::Convenio, 100);
     m_grid->setColumnWidth(DayRowsModel::Contexto, 150);
+    m_grid->horizontalHeader()->setStretchLastSection(true);   // "Contexto" takes the free width
     m_problem = new QLabel(this);
     m_problem->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
     m_problem->hide();

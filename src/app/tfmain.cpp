@@ -437,6 +437,10 @@ void TfMain::OpenModalWindow(const QString& actionName)
 void TfMain::Login()
 {
     CloseChildWindows();
+    // The closed windows go now: the login's own event loop would keep them,
+    // hidden, until it ends, and a maximised one would go on re-setting the
+    // frame's title meanwhile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     OpenModalWindow(u"acLogin"_qs);
     ApplyProfile(CurrentProfile);
 }

@@ -412,14 +412,24 @@ void TfzForm::FitIntoRoom()
     if (!screen)
         return;
     // The title bar counts: before the window manager decorates the window it is not in frameGeometry yet.
-    QRect outer = window->frameGeometry();
-    const int missing = qMax(0, TitleBarAllowance - (outer.height() - window->height()));
-    outer.setTop(outer.top() - missing);
-    const QRect fitted = FitInto(outer, screen->availableGeometry());
-    if (fitted == outer)
+    const QRect area = screen->availableGeometry();
+    const QRect outer = window->frameGeometry();
+    const int sides = outer.width() - window->width();
+    const int chrome = qMax(outer.height() - window->height(), TitleBarAllowance);
+    const QSize room(area.width() - sides, area.height() - chrome);
+    if (room.width() <= 0 || room.height() <= 0)
         return;
-    window->resize(window->size() - (outer.size() - fitted.size()));
-    window->move(fitted.topLeft() + QPoint(0, missing));
+    const QSize size = window->size().boundedTo(room);
+    if (size != window->size())
+        window->resize(size);
+    // Moved only as far as it takes to bring its far edges onto the screen.
+    QPoint corner = window->pos();
+    if (corner.y() + chrome + size.height() > area.bottom() + 1)
+        corner.setY(qMax(area.top(), area.bottom() + 1 - chrome - size.height()));
+    if (corner.x() + sides + size.width() > area.right() + 1)
+        corner.setX(qMax(area.left(), area.right() + 1 - sides - size.width()));
+    if (corner != window->pos())
+        window->move(corner);
     m_normalRect = QRect(window->pos(), window->size());
 }
 
