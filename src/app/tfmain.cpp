@@ -25,6 +25,7 @@
 #include "data/connectionwatch.h"
 #include "data/schema.h"
 #include "data/tfxdacmanager.h"
+#include "forms/formplacement.h"
 #include "forms/tfzform.h"
 #include "forms/tfzregistro.h"
 
@@ -405,6 +406,9 @@ void TfMain::OpenTabWindow(const MainActionDef& definition)
             frame->showNormal();
         frame->show();
         m_clientArea->setActiveSubWindow(frame);
+        // Never larger than the client area: what does not fit scrolls or shrinks inside it.
+        if (!frame->isMaximized())
+            frame->setGeometry(FitInto(frame->geometry(), m_clientArea->viewport()->rect()));
     }
     window->show();
     window->raise();

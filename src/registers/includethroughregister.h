@@ -5,7 +5,6 @@
 // there comes back as the choice.
 #include "forms/tfzpesquisa.h"
 
-#include <QPointer>
 #include <QTimer>
 
 template <class Register>
@@ -13,11 +12,11 @@ QString IncludeThroughRegister(QWidget* parent)
 {
     Register window(parent);
     window.setWindowModality(Qt::ApplicationModal);
-    QPointer<Register> guard(&window);
-    QTimer::singleShot(0, &window, [guard] {
-        if (guard)
-            guard->btnIncluirClick();
-    });
+    // Ready to include once the window has come up and listed its rows.
+    QObject::connect(
+        &window, &TfzForm::formActivated, &window,
+        [&window] { QTimer::singleShot(0, &window, [&window] { window.btnIncluirClick(); }); },
+        Qt::SingleShotConnection);
     window.exec();
     return window.lastIncludedKey();
 }

@@ -440,7 +440,7 @@ private slots:
     }
 
     // While the login window is up after closing the open windows (maximised or not),
-    // the frame stays quiet: no tab of a closed window, the title set at most once.
+    // the frame stays quiet: no tab of a closed window, no title set again and again.
     void loginOverOpenWindows_data()
     {
         QTest::addColumn<bool>("maximised");
@@ -463,8 +463,11 @@ private slots:
         TitleChanges titles(&window);
         int tabsDuringLogin = -1;
         int framesDuringLogin = -1;
+        int titlesDuringLogin = -1;
         FakeLogin::whileShown = [&] {
+            const int before = titles.count;
             QTest::qWait(300);
+            titlesDuringLogin = titles.count - before;
             tabsDuringLogin = window.windowTabs()->count();
             framesDuringLogin = 0;
             for (QMdiSubWindow* sub : window.clientArea()->subWindowList())
@@ -474,7 +477,7 @@ private slots:
         window.action("acLogin")->trigger();
         QCOMPARE(tabsDuringLogin, 0);
         QCOMPARE(framesDuringLogin, 0);
-        QVERIFY2(titles.count <= 2, qPrintable(QString::number(titles.count)));
+        QCOMPARE(titlesDuringLogin, 0);   // the frame's title stays put while the login is up
         Settle();
         QCOMPARE(window.windowTitle(), QString("Quelvo 2016"));
         QVERIFY(window.clientArea()->subWindowList().isEmpty());

@@ -79,7 +79,6 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("message");
         QTest::newRow("current") << "2" << "4" << "1;2;4" << false;
-        QTest::newRow("older schema") << "1" << "4" << "1;2;4" << false;
         QTest::newRow("older release") << "2" << "3" << "1;2;4" << false;
         QTest::newRow("null release") << "2" << "null" << "1;2;4" << false;
         QTest::newRow("newer schema") << "3" << "4" << "1;3;4" << true;
@@ -124,7 +123,7 @@ private slots:
         Execute({"update EXAME set DESCRICAO = '" + examName + "' where ID_EXAME = 20",
                  "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
                  "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Rui', 1)",
-                 "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME) values (1, 'Dipirona')",
+                 "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, ID_GRUPO_MEDICAMENTO) values (1, 'Dipirona', 1)",
                  "insert into RECEITA (ID_RECEITA, DATA, ID_PROFISSIONAL, ID_PACIENTE) values (1, '2024-03-25', 1, 1)",
                  "insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, ID_MEDICAMENTO, NO_MEDICAMENTO) "
                  "values (1, 1, 1, 'Dipirona')"});

@@ -45,7 +45,7 @@ private slots:
                                  "CRO - SP 12.345", "CPF 123.456.789-01"};
         QTest::newRow("ReceitaNormal") << "ReceitaNormal.fr3"
                                        << issuer + QStringList{"RECEITUÁRIO", "João D'Almeida Conceição", "Data da Receita: 05/03/2018",
-                                                               "10.", "Paracetamol 750 mg"};
+                                                               "10.", "Paracetamol 750 mg", "Quantidade: 30 (trinta)"};
         QTest::newRow("ReceitaEspecial") << "ReceitaEspecial.fr3"
                                          << issuer + QStringList{"RECEITUÁRIO DE CONTROLE ESPECIAL", "1ª via - Farmácia",
                                                                  "2ª via - Paciente", "IDENTIFICAÇÃO DO COMPRADOR",

@@ -225,8 +225,10 @@ private slots:
         IncludeMedication(window, "13");
         window.pages()->setCurrentIndex(1);
         QCOMPARE(window.previewText()->toPlainText(),
-                 QString("Amoxicilina 500 mg\n1 cápsula de 8 em 8 horas\n7 dias\n\n"
-                         "Clonazepam 2 mg\n1 comprimido à noite\n"));
+                 QString("Amoxicilina 500 mg\n1 cápsula de 8 em 8 horas\n"
+                         "Apresentação: Caixa com 21 cápsulas   Forma: Cápsula\n7 dias\n\n"
+                         "Clonazepam 2 mg\n1 comprimido à noite\n"
+                         "Apresentação: Caixa com 30 comprimidos   Forma: Comprimido\n"));
         window.pages()->setCurrentIndex(0);
 
         // A double-click takes the row back into the fields, to be changed and included again.

@@ -10,7 +10,7 @@
 #include <QStringList>
 
 struct SampleTables {
-    MemoryTable receita{{"NO_MEDICAMENTO", "USO", "POSOLOGIA", "DURACAO", "RECOMENDACAO"}};
+    MemoryTable receita{{"NO_MEDICAMENTO", "USO", "POSOLOGIA", "DURACAO", "RECOMENDACAO", "DISPENSACAO"}};
     MemoryTable exame{{"DESCRICAO", "RECOMENDACAO"}};
     MemoryTable agenda{{"ID_AGENDA", "DT_AGENDA", "NO_PACIENTE", "CONTEXTO", "NO_PROFISSIONAL", "CPF_PROFISSIONAL",
                         "NO_CONVENIO", "FONE_PACIENTE"}};
@@ -62,7 +62,8 @@ inline void FillPrescriptionItems(MemoryTable& items, int count)
                                     {"USO", "Uso oral"},
                                     {"POSOLOGIA", "Tomar 1 comprimido de 8 em 8 horas, após as refeições"},
                                     {"DURACAO", "Durante 7 dias"},
-                                    {"RECOMENDACAO", i % 2 ? QString() : QString("Não ingerir bebida alcoólica")}});
+                                    {"RECOMENDACAO", i % 2 ? QString() : QString("Não ingerir bebida alcoólica")},
+                                    {"DISPENSACAO", "Quantidade: 30 (trinta)"}});
     }
 }
 

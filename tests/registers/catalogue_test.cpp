@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -156,19 +157,20 @@ void CatalogueTest::searchWindowAddsTheMissingRow()
         if (!adding)
             return;
         drove = true;
+        const auto closing = qScopeGuard([adding] { adding->close(); });   // a failed check never blocks the test
         QCOMPARE(adding->CurrentOperation, QString("I"));
         if (save) {
             TypeKeys(adding->findChild<QLineEdit*>("edNOME"), QString::fromUtf8("Dipirona Sódica 500 mg"));
+            adding->findChild<QLineEdit*>("edID_GRUPO_MEDICAMENTO")->setText("1");
             QTest::keyClick(adding, Qt::Key_F5);
             QCOMPARE(adding->CurrentOperation, QString());
         } else {
             QTest::keyClick(adding, Qt::Key_F6);
         }
-        adding->close();
     });
     QTest::keyClick(&search, Qt::Key_F2);
     QVERIFY(drove);
-    QCOMPARE(messages.texts, QStringList());
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" / ")));
     QCOMPARE(Count("select count(*) from MEDICAMENTO"), save ? 1 : 0);
     QCOMPARE(search.isVisible(), !save);
     QCOMPARE(search.ChosenKey(), save ? QString("1") : QString());
