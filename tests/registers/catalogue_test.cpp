@@ -158,6 +158,9 @@ void CatalogueTest::searchWindowAddsTheMissingRow()
             return;
         drove = true;
         const auto closing = qScopeGuard([adding] { adding->close(); });   // a failed check never blocks the test
+        // It comes up including, once it has listed its rows.
+        for (int waited = 0; adding->CurrentOperation != u"I" && waited < 5000; waited += 20)
+            QTest::qWait(20);
         QCOMPARE(adding->CurrentOperation, QString("I"));
         if (save) {
             TypeKeys(adding->findChild<QLineEdit*>("edNOME"), QString::fromUtf8("Dipirona Sódica 500 mg"));
