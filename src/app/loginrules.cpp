@@ -2,7 +2,7 @@
 
 #include "core/sqlliterals.h"
 #include "data/tmd5.h"
-#include "data/win1252.h"
+#include "core/win1252.h"
 
 QString UserKeyLiteral(const QString& typedId)
 {

@@ -5,7 +5,7 @@
 #include "core/messageservice.h"
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
-#include "data/win1252.h"
+#include "core/win1252.h"
 
 #include <QApplication>
 #include <QFocusEvent>

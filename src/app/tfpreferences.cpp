@@ -1,11 +1,15 @@
 #include "app/tfpreferences.h"
 
+#include "app/automaticbackup.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "core/messageservice.h"
 #include "update/tfatualizarversao.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -34,7 +38,30 @@ TfPreferences::TfPreferences(QWidget* parent) : TfzPreferences(QStringLiteral("f
     form->addRow(QStringLiteral("Site do Desenvolvedor"), edSiteDesenvolvedor);
     form->addRow(QString(), cbDesabilitarAcesso);
     layout->addWidget(group);
+
+    auto* backup = new QGroupBox(QStringLiteral("Backup automático"), tsOperacional);
+    auto* backupForm = new QFormLayout(backup);
+    cbBackupAutomatico = new QComboBox(backup);
+    cbBackupAutomatico->setObjectName(QStringLiteral("cbBackupAutomatico"));
+    cbBackupAutomatico->addItems({QStringLiteral("Desligado"), QStringLiteral("Diário, no horário abaixo"),
+                                  QStringLiteral("Ao fechar o programa")});
+    edHorarioBackup = new QTimeEdit(backup);
+    edHorarioBackup->setObjectName(QStringLiteral("edHorarioBackup"));
+    edHorarioBackup->setDisplayFormat(QStringLiteral("HH:mm"));
+    edBackupsMantidos = new QSpinBox(backup);
+    edBackupsMantidos->setObjectName(QStringLiteral("edBackupsMantidos"));
+    edBackupsMantidos->setRange(1, 999);
+    edAvisoBackupDias = new QSpinBox(backup);
+    edAvisoBackupDias->setObjectName(QStringLiteral("edAvisoBackupDias"));
+    edAvisoBackupDias->setRange(1, 365);
+    edAvisoBackupDias->setSuffix(QStringLiteral(" dia(s)"));
+    backupForm->addRow(QStringLiteral("Backup automático"), cbBackupAutomatico);
+    backupForm->addRow(QStringLiteral("Horário"), edHorarioBackup);
+    backupForm->addRow(QStringLiteral("Backups mantidos na pasta"), edBackupsMantidos);
+    backupForm->addRow(QStringLiteral("Avisar quando o último backup tiver mais de"), edAvisoBackupDias);
+    layout->addWidget(backup);
     layout->addStretch(1);
+    connect(cbBackupAutomatico, &QComboBox::currentIndexChanged, this, &TfPreferences::updateBackupControls);
     pcPreferences->addTab(tsOperacional, QStringLiteral("Operacional"));
 }
 
@@ -64,6 +91,23 @@ void TfPreferences::LoadPreferences()
     TfzPreferences::LoadPreferences();
     edSiteDesenvolvedor->setText(u_GetSiteDesenvolvedor());
     cbDesabilitarAcesso->setChecked(u_GetDesabilitarAcesso() == u"S");
+    showAutomaticBackup(ReadAutomaticBackupSettings(UxPreferencesPath()));
+}
+
+void TfPreferences::showAutomaticBackup(const AutomaticBackupSettings& settings)
+{
+    cbBackupAutomatico->setCurrentIndex(int(settings.mode));
+    edHorarioBackup->setTime(settings.at);
+    edBackupsMantidos->setValue(settings.keep);
+    edAvisoBackupDias->setValue(settings.warningDays);
+    updateBackupControls();
+}
+
+void TfPreferences::updateBackupControls()
+{
+    const auto mode = AutomaticBackupSettings::Mode(cbBackupAutomatico->currentIndex());
+    edHorarioBackup->setEnabled(mode == AutomaticBackupSettings::Mode::Daily);
+    edBackupsMantidos->setEnabled(mode != AutomaticBackupSettings::Mode::Off);
 }
 
 void TfPreferences::DefaultsOfTab(QWidget* tab)
@@ -72,6 +116,7 @@ void TfPreferences::DefaultsOfTab(QWidget* tab)
         return;
     edSiteDesenvolvedor->setText(TfAtualizarVersao::DefaultSite());
     cbDesabilitarAcesso->setChecked(false);
+    showAutomaticBackup(AutomaticBackupSettings{});
 }
 
 bool TfPreferences::btnAplicarClick()
@@ -80,6 +125,15 @@ bool TfPreferences::btnAplicarClick()
         return false;
     if (!Write(Internet, SiteKey, edSiteDesenvolvedor->text())
         || !Write(Internet, AccessKey, cbDesabilitarAcesso->isChecked() ? QStringLiteral("S") : QStringLiteral("N"))) {
+        ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(UxPreferencesPath()));
+        return false;
+    }
+    AutomaticBackupSettings backup;
+    backup.mode = AutomaticBackupSettings::Mode(cbBackupAutomatico->currentIndex());
+    backup.at = edHorarioBackup->time();
+    backup.keep = edBackupsMantidos->value();
+    backup.warningDays = edAvisoBackupDias->value();
+    if (!WriteAutomaticBackupSettings(UxPreferencesPath(), backup)) {
         ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(UxPreferencesPath()));
         return false;
     }

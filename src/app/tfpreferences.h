@@ -3,6 +3,11 @@
 // "Operacional" with the Internet settings of the version update.
 #include "forms/tfzpreferences.h"
 
+struct AutomaticBackupSettings;
+class QComboBox;
+class QSpinBox;
+class QTimeEdit;
+
 class TfPreferences : public TfzPreferences {
     Q_OBJECT
 public:
@@ -21,10 +26,17 @@ public:
     QWidget* tsOperacional;
     QLineEdit* edSiteDesenvolvedor;
     QCheckBox* cbDesabilitarAcesso;
+    // "Backup automático"
+    QComboBox* cbBackupAutomatico;
+    QTimeEdit* edHorarioBackup;
+    QSpinBox* edBackupsMantidos;
+    QSpinBox* edAvisoBackupDias;
 
 protected:
     void DefaultsOfTab(QWidget* tab) override;
 
 private:
     void readInternet();
+    void showAutomaticBackup(const AutomaticBackupSettings& settings);
+    void updateBackupControls();
 };

@@ -34,6 +34,8 @@ public:
     bool ping();
     // Lets go of an attachment whose server went away, without talking to it.
     void forget();
+    // Deletes the attached database's file (a scratch copy) and ends the attachment.
+    void drop();
 
     bool isAttached() const { return m_attachment != nullptr; }
     Firebird::IAttachment* attachment() const { return m_attachment; }

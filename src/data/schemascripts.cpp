@@ -395,6 +395,24 @@ INSERT INTO USUARIO (ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO)
 INSERT INTO USUARIO (ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO) VALUES (4, NULL, 'Apoio', 'becb95305f4e7412c6dc18b79d84b8e7', 'Apoio', 'Ativo');
 )SQL";
 
+// ---- Step 2: the date of the last verified backup, seen by every workstation ----
+
+const char* const SchemaScript2 = R"SQL(
+/* One row; no index, so a step cut short leaves nothing a new try trips on. */
+CREATE TABLE CONTROLE_BACKUP (
+    ID SMALLINT NOT NULL,
+    DT_ULTIMO_BACKUP TIMESTAMP,
+    ARQUIVO VARCHAR(250)
+);
+)SQL";
+
+const char* const DataScript2 = R"SQL(
+INSERT INTO CONTROLE_BACKUP (ID, DT_ULTIMO_BACKUP, ARQUIVO) VALUES (1, NULL, NULL);
+UPDATE CONTROLE_VERSAO SET ID_VERSAO = 2 WHERE ID = 1;
+)SQL";
+
+// ---- Step 3 ----
+
 // Prescription items carry the quantity dispensed ("30 (trinta) comprimidos");
 // names are indexed as the searches compare them (case and accents ignored), so
 // "begins with" and "=" searches on a name read the index; the exam seed named
@@ -408,17 +426,19 @@ CREATE INDEX IX_MEDICAMENTO_NOME_PTBR ON MEDICAMENTO COMPUTED BY (NOME COLLATE W
 
 const char* const DataScriptQuantity = R"SQL(
 UPDATE EXAME SET DESCRICAO = 'TGO (AST) TGP (ALT)' WHERE DESCRICAO = 'TGO (AST) TGP (ALP)';
-UPDATE CONTROLE_VERSAO SET ID_VERSAO = 2 WHERE ID = 1;
+UPDATE CONTROLE_VERSAO SET ID_VERSAO = 3 WHERE ID = 1;
 )SQL";
 
 } // namespace
 
 QStringList SchemaScripts()
 {
-    return {QString(), QString::fromUtf8(SchemaScript1), QString::fromUtf8(SchemaScriptQuantity)};
+    return {QString(), QString::fromUtf8(SchemaScript1), QString::fromUtf8(SchemaScript2),
+            QString::fromUtf8(SchemaScriptQuantity)};
 }
 
 QStringList DataScripts()
 {
-    return {QString(), QString::fromUtf8(DataScript1), QString::fromUtf8(DataScriptQuantity)};
+    return {QString(), QString::fromUtf8(DataScript1), QString::fromUtf8(DataScript2),
+            QString::fromUtf8(DataScriptQuantity)};
 }

@@ -7,7 +7,7 @@
 #include "data/sqlscript.h"
 #include "data/tfdac.h"
 #include "data/tmd5.h"
-#include "data/win1252.h"
+#include "core/win1252.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testregistry.h"
