@@ -412,12 +412,12 @@ void AppointmentEditor::btnExcluirClick()
     try {
         if (DeleteFromSeries())
             return;
-        DeleteAppointment(*m_dac, IdAgenda());
     } catch (const std::exception& error) {
         ShowException(error);
         return;
     }
-    close();
+    if (AskAndDeleteAppointment(*m_dac, IdAgenda()))
+        close();
 }
 
 void OpenAgendaEditor(const AgendaEditorRequest& request)

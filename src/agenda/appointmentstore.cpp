@@ -1,4 +1,5 @@
 #include "agenda/appointmentstore.h"
+#include "core/messageservice.h"
 
 #include "data/agendaevents.h"
 #include "data/fberror.h"
@@ -185,4 +186,17 @@ void InsertAppointmentRow(TfDAC& module, const AppointmentRecord& record)
 {
     Write(module, record, true);
     PostAgendaEvent(module.ADUpdateTransaction, record.idProfissional, record.inicio.date());
+}
+
+bool AskAndDeleteAppointment(TfDAC& module, int idAgenda)
+{
+    if (!AskYesNo(QStringLiteral("Excluir este agendamento? A exclusão não pode ser desfeita."), QStringLiteral("No")))
+        return false;
+    try {
+        DeleteAppointment(module, idAgenda);
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return false;
+    }
+    return true;
 }

@@ -50,3 +50,7 @@ void DeleteAppointment(TfDAC& module, int idAgenda);
 // Inserts the row with the key it carries and tells the open day agendas, in
 // the update transaction the caller runs (no commit).
 void InsertAppointmentRow(TfDAC& module, const AppointmentRecord& record);
+
+// Deletes the row after the user said Yes to the question (No is the default);
+// returns whether it was deleted. Errors reach the user as a message.
+bool AskAndDeleteAppointment(TfDAC& module, int idAgenda);

@@ -34,5 +34,5 @@ QString DefaultPasswordsText()
                           "Usuário 3: secretaria\n"
                           "Usuário 4: apoio\n"
                           "\n"
-                          "Tecle F1 para obter mais inforrmações.");
+                          "Tecle F1 para obter mais informações.");
 }

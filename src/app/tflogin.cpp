@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,7 +26,7 @@
 
 namespace {
 
-const QString HelpLine = QStringLiteral("Tecle F1 para obter mais inforrmações.");
+const QString HelpLine = QStringLiteral("Tecle F1 para obter mais informações.");
 
 // Focus that comes and goes with the window (a message box, another program)
 // is not the user leaving a field.
@@ -127,6 +128,11 @@ QWidget* TfLogin::BuildAccessPage()
     connect(btnTrocarSenha, &QPushButton::clicked, this, &TfLogin::btnTrocarSenhaClick);
     for (QLineEdit* edit : {edIdUsuario, edSenha, edNovaSenha})
         edit->installEventFilter(this);
+    // "Entrar" is offered as soon as the password typed so far is the right one.
+    connect(edSenha, &QLineEdit::textEdited, this, [this] {
+        if (!m_userName.isEmpty())
+            edSenhaExit();
+    });
 
     auto* newPassword = new QHBoxLayout;
     newPassword->addWidget(edNovaSenha, 1);
@@ -170,6 +176,17 @@ void TfLogin::FormShow()
 
 bool TfLogin::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter on the right password logs in; otherwise it moves on, as in every field.
+    if (watched == edSenha && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            edSenhaExit();
+            if (btnEntrar->isEnabled()) {
+                btnEntrarClick();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::FocusOut && LeavesField(static_cast<QFocusEvent*>(event)) && isVisible()) {
         if (watched == edIdUsuario)
             edIdUsuarioExit();

@@ -271,7 +271,7 @@ bool ConsultationDocumentWindow::ValidateEach(const QList<QWidget*>& controls)
 void ConsultationDocumentWindow::btnVisualizarCorrenteClick()
 {
     // Not saved yet: its file is never named after a saved document.
-    PrintCurrent(DocumentBaseName(m_texts.basePrefix, QStringLiteral("Corrente")));
+    PrintCurrent(DraftBaseName(m_texts.basePrefix, QDateTime::currentDateTime()));
 }
 
 void ConsultationDocumentWindow::btnVisualizarGeradaClick()

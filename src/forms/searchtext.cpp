@@ -1,4 +1,5 @@
 #include "forms/searchtext.h"
+#include "forms/insensitivetext.h"
 
 #include "core/formats.h"
 #include "core/sqlliterals.h"
@@ -245,6 +246,14 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
 
     switch (field.type) {
     case FieldType::Text:
+        // Case and accents do not count: "joao" finds "João"; "jo*" the names beginning with "jo".
+        if (!op.isEmpty())
+            result.condition = QStringLiteral("%1 %2 %3").arg(InsensitiveColumn(expression), op, SqlString(value));
+        else if (TakeBeginsWithMark(value))
+            result.condition = InsensitiveColumn(expression) + QStringLiteral(" starting with ") + SqlString(value);
+        else
+            result.condition = InsensitiveColumn(expression) + QStringLiteral(" containing ") + SqlString(value);
+        break;
     case FieldType::LongText:
         if (value.size() > (field.size > 0 ? field.size : LongestLiteral))
             return outOfRange();

@@ -143,7 +143,7 @@ private slots:
         QVERIFY(login->edIdUsuario->hasFocus());
         QVERIFY(!login->btnEntrar->isEnabled());
         QVERIFY(login->mmSenhas->toPlainText().startsWith("Senhas padrões:\n"));
-        QVERIFY(login->mmSenhas->toPlainText().endsWith("\n\nTecle F1 para obter mais inforrmações."));
+        QVERIFY(login->mmSenhas->toPlainText().endsWith("\n\nTecle F1 para obter mais informações."));
 
         QTest::keyClicks(login->edIdUsuario, id);
         QTest::keyClick(login->edIdUsuario, Qt::Key_Return);   // Enter moves on like Tab

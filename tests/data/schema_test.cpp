@@ -59,6 +59,7 @@ private slots:
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
         QCOMPARE(VersionRow(module), Row(SchemaVersion, "4"));
+        QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), QString("TGO (AST) TGP (ALT)"));
         const QList<QPair<QString, int>> counts{{"LOCAL", 1},    {"GRUPO_MEDICAMENTO", 19}, {"ESPECIALIDADE", 75},
                                                 {"CONVENIO", 1}, {"MODELO_ATESTADO", 1},    {"EXAME", 23},
                                                 {"USUARIO", 4}};
@@ -110,6 +111,46 @@ private slots:
         TfDAC module;
         QCOMPARE(VersionRow(module), after);
         QCOMPARE(Count(module, "EXAME"), 23);   // seed rows never doubled
+    }
+
+    // A database of the schema before gets the prescription items' quantity (its
+    // prescriptions kept as they were) and the exam seed's right name, unless the
+    // office renamed that exam itself.
+    void upgradeFromTheFirstSchema_data()
+    {
+        QTest::addColumn<QString>("examName");
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("seed text mended") << "TGO (AST) TGP (ALP)" << "TGO (AST) TGP (ALT)";
+        QTest::newRow("office's own text kept") << "TGO/TGP" << "TGO/TGP";
+    }
+    void upgradeFromTheFirstSchema()
+    {
+        QFETCH(QString, examName);
+        QFETCH(QString, afterwards);
+        TempDatabase db;
+        // What the schema before had.
+        Execute({"alter table ITEM_RECEITA drop QUANTIDADE", "drop index IX_PACIENTE_NOME_PTBR",
+                 "drop index IX_PROFISSIONAL_NOME_PTBR", "drop index IX_MEDICAMENTO_NOME_PTBR"});
+        Execute({"update EXAME set DESCRICAO = '" + examName + "' where ID_EXAME = 20",
+                 "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
+                 "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Rui', 1)",
+                 "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, ID_GRUPO_MEDICAMENTO) values (1, 'Dipirona', 1)",
+                 "insert into RECEITA (ID_RECEITA, DATA, ID_PROFISSIONAL, ID_PACIENTE) values (1, '2024-03-25', 1, 1)",
+                 "insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, ID_MEDICAMENTO, NO_MEDICAMENTO) "
+                 "values (1, 1, 1, 'Dipirona')"});
+        SetVersion("2", "4");
+        CheckSchema();
+        QVERIFY(StartupMessage.isEmpty());
+        TfDAC module;
+        QCOMPARE(VersionRow(module), QString("1;3;4"));
+        QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), afterwards);
+        QCOMPARE(module.ComandoSelect("select NO_MEDICAMENTO || '|' || coalesce(QUANTIDADE, -1) from ITEM_RECEITA",
+                                      "Default"),
+                 QString("Dipirona|-1"));
+        // Names are searched through their index.
+        auto plan = module.GetSelectDataSet("select ID_PACIENTE from PACIENTE where NOME collate WIN_PTBR starting "
+                                            "with 'rui'", "Default");
+        QVERIFY2(plan->plan().contains("IX_PACIENTE_NOME_PTBR"), qPrintable(plan->plan()));
     }
 
     void secondStartWritesNothing()
