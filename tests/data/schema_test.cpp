@@ -142,7 +142,7 @@ private slots:
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
-        QCOMPARE(VersionRow(module), QString("1;3;4"));
+        QCOMPARE(VersionRow(module), Row(SchemaVersion, "4"));
         QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), afterwards);
         QCOMPARE(module.ComandoSelect("select NO_MEDICAMENTO || '|' || coalesce(QUANTIDADE, -1) from ITEM_RECEITA",
                                       "Default"),

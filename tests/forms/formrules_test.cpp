@@ -132,7 +132,7 @@ void FormRulesTest::searchCondition_data()
     // Beyond what the column holds (texts of 20 characters here): refused before any statement.
     const QString beyond = QStringLiteral("O campo \"Campo\" não contém valor válido!");
     QTest::newRow("text as long as its column") << QString(20, 'a') << text << "NOME" << 0 << ""
-                                                << "NOME containing '" + QString(20, 'a') + "'" << "";
+                                                << "NOME collate WIN_PTBR containing '" + QString(20, 'a') + "'" << "";
     QTest::newRow("text longer than its column") << QString(21, 'a') << text << "NOME" << 0 << "" << "" << beyond;
     QTest::newRow("operator and a text too long") << ">" + QString(100000, 'a') << text << "NOME" << 0 << "" << ""
                                                   << beyond;
