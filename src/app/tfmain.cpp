@@ -455,6 +455,18 @@ void TfMain::OpenTabWindow(const MainActionDef& definition)
     updateArrangeActions();
 }
 
+void TfMain::FitWindowsIntoClientArea()
+{
+    const QRect room = m_clientArea->viewport()->rect();
+    for (QMdiSubWindow* frame : m_clientArea->subWindowList()) {
+        if (frame->isMaximized() || frame->isMinimized() || !frame->isVisible())
+            continue;
+        const QRect fitted = FitInto(frame->geometry(), room);
+        if (fitted != frame->geometry())
+            frame->setGeometry(fitted);
+    }
+}
+
 void TfMain::AddTabControl(TfzForm* window, const QIcon& image, const QString& hint)
 {
     if (!window || m_tabs->indexOfWindow(window->objectName()) >= 0)
@@ -530,6 +542,10 @@ void TfMain::OpenManualFile() { OpenProgramFile(ManualFile); }
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // The client area shrinks when the tab row appears with the first window (or the
+    // main window is made smaller): the open windows stay within it.
+    if (event->type() == QEvent::Resize && m_clientArea && watched == m_clientArea->viewport())
+        FitWindowsIntoClientArea();
     // Without a help viewer that opens a topic by its number, F1 opens the help file.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -109,6 +109,8 @@ private:
     void showWindowOfTab(int index);
     void subWindowActivated(QMdiSubWindow* window);
     void updateArrangeActions();
+    // Brings every window that is neither maximised nor minimised back inside the client area.
+    void FitWindowsIntoClientArea();
 
     TfxDACManager* m_connectionManager;
     QMdiArea* m_clientArea = nullptr;

@@ -179,11 +179,6 @@ private slots:
             main.action(action)->trigger();
             QVERIFY(looked);
         }
-        // Still taller than the client area of a 1366x768 screen: their layouts need to give way.
-        static const QStringList stillTooTall{"acCadastrarProfissional", "acCadastrarPaciente",
-                                              "acCadastrarModeloAtestado", "acAgendar", "acRealizarConsulta"};
-        if (stillTooTall.contains(action))
-            QEXPECT_FAIL("", "the window's minimum height is still above the client area", Continue);
         QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("%1x%2: ").arg(size.width()).arg(size.height())
                                                + outside.join(QStringLiteral("; "))));
         Settle();
