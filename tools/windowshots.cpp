@@ -152,9 +152,10 @@ void SaveDialog(QDialog* dialog, const QString& path, const std::function<void()
 // Sample documents in the work folder and two e-mail accounts.
 void SeedDocumentCenter()
 {
-    for (const char* name : {"Receita_João_da_Silva_0001.pdf", "Atestado_Maria_Souza_0002.pdf",
-                             "Recibo_0003.html", "PedidoExame_0004.pdf", "Agenda_Profissional.xls",
-                             "Historico_Paciente.rtf", "Orientacoes.txt"}) {
+    // The sample office's saved documents, as the program names their files, and some of the user's own.
+    for (const char* name : {"Receita_1.pdf", "Receita_2.pdf", "Receita_2_assinada.pdf", "Atestado_1.pdf",
+                             "Recibo_1.html", "Pedido_Exame_1.pdf", "Profissional_Agenda.xls",
+                             "Historico_Paciente_João_D'Ávila.rtf", "Orientacoes.txt"}) {
         QFile file(WorkFolder + QString::fromUtf8(name));
         if (file.open(QIODevice::WriteOnly))
             file.write("sample");

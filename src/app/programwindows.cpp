@@ -11,6 +11,7 @@
 #include "app/tfhistoricoversoes.h"
 #include "app/tfinformacoes.h"
 #include "doccenter/tfcentraldocumentos.h"
+#include "documents/saveddocumentfiles.h"
 #include "app/tflogin.h"
 #include "app/tfpreferences.h"
 #include "app/tfsobre.h"
@@ -55,6 +56,7 @@ void RegisterDocumentCenter()
             return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return OpenWithAssociatedProgram(path);
     };
+    TfzCentralDocumentos::DescribeDocuments() = DescribeWorkFolderDocuments;
 }
 
 // The preference window and the shell's small windows.

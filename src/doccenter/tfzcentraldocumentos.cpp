@@ -84,7 +84,7 @@ TfzCentralDocumentos::TfzCentralDocumentos(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Central de Documentos"));
     HelpContext = 330;
-    resize(860, 560);
+    resize(1000, 560);
 
     QString folder = WorkFolder;
     btnPasta = toolBar()->addAction(BundledIcon(QStringLiteral("folder-documents")), folder);
@@ -133,6 +133,14 @@ std::function<bool(const QString&)>& TfzCentralDocumentos::OpenDocument()
 {
     static std::function<bool(const QString&)> opener = [](const QString&) { return false; };
     return opener;
+}
+
+std::function<QHash<QString, QString>(const QStringList&)>& TfzCentralDocumentos::DescribeDocuments()
+{
+    static std::function<QHash<QString, QString>(const QStringList&)> describe = [](const QStringList&) {
+        return QHash<QString, QString>();
+    };
+    return describe;
 }
 
 QString TfzCentralDocumentos::DefaultSubject()
@@ -186,10 +194,10 @@ QWidget* TfzCentralDocumentos::BuildDocumentsPage()
     lstSelecionados->setSelectionMode(QAbstractItemView::ExtendedSelection);
     right->addWidget(lstSelecionados, 1);
 
-    // The document list keeps half of the page.
-    layout->addLayout(left, 1);
+    // The document list, with what each saved document is, keeps the larger part of the page.
+    layout->addLayout(left, 3);
     layout->addLayout(middle, 0);
-    layout->addLayout(right, 1);
+    layout->addLayout(right, 2);
 
     connect(cbFiltro, &QComboBox::currentTextChanged, this, &TfzCentralDocumentos::ListDocuments);
     connect(btnAtualizar, &QToolButton::clicked, this, [this] {
@@ -412,6 +420,13 @@ void TfzCentralDocumentos::ListDocuments(const QString& filter)
     lstDocumentos->clear();
     lstDocumentos->addItems(names);
     MarkSignedDocuments(lstDocumentos);
+    // Without the database the list still shows the files, only not what they are.
+    QHash<QString, QString> descriptions;
+    try {
+        descriptions = DescribeDocuments()(names);
+    } catch (const std::exception&) {
+    }
+    lstDocumentos->SetDescriptions(descriptions);
     UpdateSelectAllHint();
 }
 

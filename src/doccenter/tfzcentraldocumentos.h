@@ -31,6 +31,9 @@ public:
     // Opens a file with its associated program; true when it was handed on.
     // The program sets the system's; tests record instead.
     static std::function<bool(const QString& path)>& OpenDocument();
+    // What each of the given work folder files is, for those a saved document produced
+    // ("Receita Normal nº 12 · João da Silva · 05/03/2024"). The program sets the database's.
+    static std::function<QHash<QString, QString>(const QStringList& names)>& DescribeDocuments();
     static QString DefaultSubject();
 
     // Connect and read time-outs of a sending, in milliseconds.

@@ -40,17 +40,23 @@ QDateEdit* DateBox(QWidget* parent, const QString& hint)
     return edit;
 }
 
-QTableView* Grid(QWidget* parent, ItemTableModel* model)
+// The column `widest` takes the width the others leave (long texts: a name, the notes).
+QTableView* Grid(QWidget* parent, ItemTableModel* model, int widest)
 {
     auto* grid = new QTableView(parent);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    for (int column = 0; column < model->visibleColumns().size(); ++column)
-        grid->setColumnWidth(column, model->visibleColumns().at(column).width);
+    QHeaderView* header = grid->horizontalHeader();
+    for (int column = 0; column < model->visibleColumns().size(); ++column) {
+        const QString title = model->visibleColumns().at(column).title;
+        grid->setColumnWidth(column, qMax(model->visibleColumns().at(column).width,
+                                          header->fontMetrics().horizontalAdvance(title) + 24));
+    }
+    header->setMinimumSectionSize(60);
+    header->setSectionResizeMode(widest, QHeaderView::Stretch);
     return grid;
 }
 
@@ -125,7 +131,7 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
          QStringLiteral("VALOR")},
         {{QStringLiteral("ID_AGENDA"), QStringLiteral("ID Agenda"), 72},
          {QStringLiteral("INICIO"), QStringLiteral("Início"), 120},
-         {QStringLiteral("CONTEXTO"), QStringLiteral("Contexto"), 100},
+         {QStringLiteral("CONTEXTO"), QStringLiteral("Contexto"), 130},
          {QStringLiteral("ANOTACAO"), QStringLiteral("Anotações"), 110},
          {QStringLiteral("VALOR"), QStringLiteral("Valor da Consulta"), 100}},
         this);
@@ -134,12 +140,12 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     auto* patientsBox = new QGroupBox(QStringLiteral("Pacientes"), splitter);
     patientsBox->setMaximumWidth(450);
     auto* patientsLayout = new QVBoxLayout(patientsBox);
-    m_patientGrid = Grid(patientsBox, m_patients);
+    m_patientGrid = Grid(patientsBox, m_patients, 0);
     m_patientGrid->setObjectName(QStringLiteral("grdPacientes"));
     patientsLayout->addWidget(m_patientGrid);
     auto* historyBox = new QGroupBox(QStringLiteral("Histórico"), splitter);
     auto* historyLayout = new QVBoxLayout(historyBox);
-    m_appointmentGrid = Grid(historyBox, m_appointments);
+    m_appointmentGrid = Grid(historyBox, m_appointments, 3);
     m_appointmentGrid->setObjectName(QStringLiteral("grdHistorico"));
     m_appointmentGrid->setAlternatingRowColors(false);
     m_appointmentGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -147,7 +153,7 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     splitter->addWidget(patientsBox);
     splitter->addWidget(historyBox);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({360, 600});
+    splitter->setSizes({280, 680});
 
     auto* bottom = new QHBoxLayout;
     QPushButton* viewReceita = nullptr;

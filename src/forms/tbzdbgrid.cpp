@@ -199,6 +199,16 @@ void TbzDBGrid::setColumnWidths(const QList<int>& widths)
 {
     m_widths = widths;
     m_hasWidths = true;
+    m_layoutPending = false;
+    applyWidths();
+}
+
+void TbzDBGrid::setColumnLayout(const QList<int>& widths)
+{
+    m_layout = widths;
+    m_layoutPending = true;
+    m_widths = widths;
+    m_hasWidths = true;
     applyWidths();
 }
 
@@ -211,6 +221,19 @@ void TbzDBGrid::rememberWidths()
 }
 
 namespace {
+
+// Values shown in a mask's shape are wider than their stored digits.
+int ShapeWidth(const FieldDef* field, const QFontMetrics& metrics)
+{
+    static const QHash<QString, QString> shapes{{QStringLiteral("CPF"), QStringLiteral("000.000.000-00")},
+                                                {QStringLiteral("CNPJ"), QStringLiteral("00.000.000/0000-00")},
+                                                {QStringLiteral("CGC"), QStringLiteral("00.000.000/0000-00")},
+                                                {QStringLiteral("FONE"), QStringLiteral("(00) 00000-0000")},
+                                                {QStringLiteral("FONE9"), QStringLiteral("(00) 00000-0000")},
+                                                {QStringLiteral("CEP"), QStringLiteral("00000-000")}};
+    const QString shape = shapes.value(field->displayFormat.toUpper());
+    return shape.isEmpty() ? 0 : metrics.horizontalAdvance(shape);
+}
 
 // A first width for a column nobody has sized yet: room for its title and for a
 // typical value of its field.
@@ -230,26 +253,35 @@ int NaturalWidth(const FieldDef* field, const QFontMetrics& metrics)
     case FieldType::Binary: content = 64; break;
     case FieldType::Text: content = metrics.averageCharWidth() * qBound(4, field->size, 40); break;
     }
-    // Values shown in a mask's shape are wider than their stored digits.
-    static const QHash<QString, QString> shapes{{QStringLiteral("CPF"), QStringLiteral("000.000.000-00")},
-                                                {QStringLiteral("CNPJ"), QStringLiteral("00.000.000/0000-00")},
-                                                {QStringLiteral("CGC"), QStringLiteral("00.000.000/0000-00")},
-                                                {QStringLiteral("FONE"), QStringLiteral("(00) 00000-0000")},
-                                                {QStringLiteral("FONE9"), QStringLiteral("(00) 00000-0000")},
-                                                {QStringLiteral("CEP"), QStringLiteral("00000-000")}};
-    const QString shape = shapes.value(field->displayFormat.toUpper());
-    if (!shape.isEmpty())
-        content = qMax(content, metrics.horizontalAdvance(shape));
+    content = qMax(content, ShapeWidth(field, metrics));
     const int title = metrics.horizontalAdvance(field->displayLabel());
     return qBound(50, qMax(content, title) + 16, 340);
+}
+
+// Room for the column's title and for a value in its mask's shape, whatever width it was given.
+int ReadableWidth(const FieldDef* field, const QFontMetrics& metrics)
+{
+    if (!field)
+        return 0;
+    return qMax(ShapeWidth(field, metrics), metrics.horizontalAdvance(field->displayLabel())) + 16;
 }
 
 } // namespace
 
 int TbzDBGrid::naturalWidth(int column) const { return NaturalWidth(m_model->fieldAt(column), fontMetrics()); }
 
+int TbzDBGrid::readableWidth(int column) const { return ReadableWidth(m_model->fieldAt(column), fontMetrics()); }
+
 void TbzDBGrid::applyWidths()
 {
+    if (m_layoutPending && m_model->columnCount() > 0) {
+        m_layoutPending = false;
+        m_widths.clear();
+        for (int column = 0; column < m_layout.size(); ++column) {
+            const int width = m_layout.at(column);
+            m_widths << (width == 0 ? naturalWidth(column) : width < 0 ? width : qMax(width, readableWidth(column)));
+        }
+    }
     if (!m_hasWidths) {
         for (int column = 0; column < m_model->columnCount(); ++column)
             setColumnWidth(column, NaturalWidth(m_model->fieldAt(column), fontMetrics()));

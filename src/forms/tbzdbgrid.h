@@ -47,8 +47,14 @@ public:
     // each re-query of the same columns.
     QList<int> columnWidths() const;
     void setColumnWidths(const QList<int>& widths);
+    // The window's first widths, applied once the fields are known: 0 is the field's natural
+    // width, -1 hides the column, any other width grows to readableWidth() when it would cut.
+    // Widths set later (the user's, kept in the profile) replace them.
+    void setColumnLayout(const QList<int>& widths);
     // The width that shows the column's title and a typical value whole.
     int naturalWidth(int column) const;
+    // The least width that shows the column's whole title and a value in its mask's shape (CPF, phones).
+    int readableWidth(int column) const;
 
     // Column chooser: opens it modally, then applies the marks.
     void selectColumns();
@@ -83,4 +89,6 @@ private:
     QList<int> m_widths;
     QColor m_zebraColor;   // even rows without a visual style
     bool m_hasWidths = false;
+    QList<int> m_layout;
+    bool m_layoutPending = false;
 };

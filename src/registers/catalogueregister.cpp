@@ -74,10 +74,7 @@ void CatalogueRegister::addRow(const QString& label, QWidget* widget)
 
 void CatalogueRegister::setColumnLayout(const QList<int>& widths)
 {
-    QList<int> applied;
-    for (int column = 0; column < widths.size(); ++column)
-        applied << (widths.at(column) == 0 ? grid()->naturalWidth(column) : widths.at(column));
-    grid()->setColumnWidths(applied);
+    grid()->setColumnLayout(widths);
 }
 
 void CatalogueRegister::FormActivate()

@@ -49,7 +49,7 @@ TfCadastrarProfissional::TfCadastrarProfissional(QWidget* parent)
 
     m_workingHours = new QPushButton(QStringLiteral("Parametrizar Profissional"), actionsStrip());
     m_workingHours->setObjectName(QStringLiteral("btnParametrizar"));
-    m_workingHours->setFixedWidth(150);
+    m_workingHours->setMinimumWidth(150);
     auto* strip = static_cast<QHBoxLayout*>(actionsStrip()->layout());
     strip->addWidget(m_workingHours);
     strip->addStretch();

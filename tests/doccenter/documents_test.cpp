@@ -5,12 +5,15 @@
 #include "doccenter/documentdrag.h"
 #include "doccenter/tfcentraldocumentos.h"
 #include "doccenterfixture.h"
+#include "data/tfdac.h"
+#include "tempdatabase.h"
 #include "testregistry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -188,6 +191,79 @@ private slots:
         Select(window.lstDocumentos, {"falha.pdf"});
         emit window.lstDocumentos->itemDoubleClicked(window.lstDocumentos->item(0));
         QCOMPARE(m_folders->messages.texts, QStringList{"Não foi possível abrir o arquivo!"});
+    }
+
+    // The files a saved document produced show what they are, read from the database;
+    // drafts, listings, files of documents deleted since and the user's own files do not.
+    void savedDocumentsShowWhatTheyAre()
+    {
+        TempDatabase db;   // the program's folders, the work folder among them, now lie in it
+        QDir().mkpath(WorkFolder);
+        TfDAC dac;
+        for (const char* sql : {
+                 "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Dra. Inês Almeida', 1)",
+                 "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'João D''Ávila', 1)",
+                 "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (2, 'Márcia Conceição', 1)",
+                 "insert into RECEITA (ID_RECEITA, TIPO, DATA, ID_PROFISSIONAL, ID_PACIENTE) values (12, 'Especial', "
+                 "'2024-03-05', 1, 1)",
+                 "insert into ATESTADO (ID_ATESTADO, DATA, ID_PROFISSIONAL, ID_PACIENTE) values (3, '2024-03-06', 1, 2)",
+                 "insert into PEDIDO_EXAME (ID_PEDIDO_EXAME, DATA, ID_PROFISSIONAL, ID_PACIENTE) values (7, "
+                 "'2024-03-07', 1, 2)",
+                 "insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, SITUACAO, VR_CONSULTA, ID_PROFISSIONAL, "
+                 "ID_PACIENTE, ID_CONVENIO) values (40, '2024-03-08 23:30', '2024-03-09 00:00', 'Consulta', "
+                 "'Realizada', 150, 1, 1, 1)",
+             })
+            dac.ComandoExecute(QString::fromUtf8(sql), "Update");
+        dac.CommitUpdateTransaction();
+        const QMap<QString, QString> expected{
+            {"Receita_12.pdf", "Receita Especial nº 12 · João D'Ávila · 05/03/2024"},
+            {"Receita_12_assinada.pdf", "Receita Especial nº 12 · João D'Ávila · 05/03/2024"},
+            {"Atestado_3.rtf", "Atestado nº 3 · Márcia Conceição · 06/03/2024"},
+            {"Pedido_Exame_7.html", "Pedido de Exame nº 7 · Márcia Conceição · 07/03/2024"},
+            {"Recibo_40.pdf", "Recibo nº 40 · João D'Ávila · 08/03/2024"},
+            {"Receita_99.pdf", ""},
+            {"Receita_Corrente_2024-03-05_081502.pdf", ""},
+            {"Profissional_Agenda.pdf", ""},
+            {"Receita_12 cópia.pdf", ""},
+        };
+        for (const QString& name : expected.keys()) {
+            QFile file(WorkFolder + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("%PDF-1.4\n");
+        }
+
+        RegisterProgramWindows();
+        const auto restore = qScopeGuard([] {
+            TfzCentralDocumentos::DescribeDocuments() = [](const QStringList&) { return QHash<QString, QString>(); };
+            UnregisterActionWindow("acCentralDocumentos");
+        });
+        TfCentralDocumentos window;
+        window.resize(1100, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Documents().size(), expected.size());
+        for (int row = 0; row < window.lstDocumentos->count(); ++row) {
+            const QString name = window.lstDocumentos->item(row)->text();
+            QCOMPARE(window.lstDocumentos->DescriptionOf(row), expected.value(name));
+        }
+        // The names keep a column of their own, the descriptions beside them; the signed copy keeps its mark.
+        const int nameColumn = window.lstDocumentos->NameColumnWidth();
+        QVERIFY(nameColumn > window.lstDocumentos->fontMetrics().horizontalAdvance("Pedido_Exame_7.html"));
+        QVERIFY(nameColumn <= window.lstDocumentos->viewport()->width() / 2);
+        const QListWidgetItem* signedCopy = window.lstDocumentos->findItems("Receita_12_assinada.pdf", Qt::MatchExactly)
+                                                .value(0);
+        QVERIFY(signedCopy && signedCopy->font().bold());
+        QVERIFY(signedCopy->toolTip().contains("Receita Especial nº 12"));
+        QVERIFY(signedCopy->toolTip().contains("assinado digitalmente"));
+
+        // A document deleted meanwhile loses its description at the next listing.
+        dac.ComandoExecute("delete from PEDIDO_EXAME where ID_PEDIDO_EXAME = 7", "Update");
+        dac.CommitUpdateTransaction();
+        window.btnAtualizar->click();
+        const int row = window.Documents().indexOf("Pedido_Exame_7.html");
+        QVERIFY(row >= 0);
+        QCOMPARE(window.lstDocumentos->DescriptionOf(row), QString());
+        QVERIFY(m_folders->messages.texts.isEmpty());
     }
 
 private:
