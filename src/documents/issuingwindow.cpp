@@ -47,9 +47,7 @@ IssuingWindow::IssuingWindow(const Texts& texts, const QStringList& itemFields,
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < visibleColumns.size(); ++column)
-        m_grid->setColumnWidth(column, visibleColumns.at(column).width);
+    SizeItemColumns(m_grid, *m_items);
     m_grid->setMinimumHeight(110);
     page->addWidget(m_grid, 1);
 

@@ -1,5 +1,8 @@
 #include "documents/itemtablemodel.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 ItemTableModel::ItemTableModel(const QStringList& fields, const QList<ItemColumn>& visible, QObject* parent)
     : QAbstractTableModel(parent), m_table(fields), m_visible(visible)
 {
@@ -88,4 +91,21 @@ QVariant ItemTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < m_visible.size() ? QVariant(m_visible.at(section).title) : QVariant();
     return section + 1;
+}
+
+void SizeItemColumns(QTableView* grid, const ItemTableModel& model)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    const QList<ItemColumn>& columns = model.visibleColumns();
+    int widest = int(columns.size()) - 1;
+    for (int column = 0; column < columns.size(); ++column) {
+        grid->setColumnWidth(column, qMax(columns.at(column).width,
+                                          header->fontMetrics().horizontalAdvance(columns.at(column).title) + 24));
+        if (columns.at(column).takesFreeWidth)
+            widest = column;
+    }
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(60);
+    if (widest >= 0)
+        header->setSectionResizeMode(widest, QHeaderView::Stretch);
 }

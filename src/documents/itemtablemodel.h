@@ -9,7 +9,10 @@ struct ItemColumn {
     QString field;
     QString title;
     int width;
+    bool takesFreeWidth = false;   // grows and shrinks with the grid (a long text: notes, a dosage)
 };
+
+class QTableView;
 
 class ItemTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -41,3 +44,7 @@ private:
     MemoryTable m_table;
     QList<ItemColumn> m_visible;
 };
+
+// Sizes the grid's columns: each at its width and never narrower than its title; the
+// column that takes the free width (the last when none does) fills what the others leave.
+void SizeItemColumns(QTableView* grid, const ItemTableModel& model);

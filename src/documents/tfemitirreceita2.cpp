@@ -27,10 +27,10 @@ const QStringList ItemFields{
     QStringLiteral("ID_PACIENTE"),    QStringLiteral("ID_MEDICAMENTO"), QStringLiteral("ID_AGENDA"),
     QStringLiteral("QUANTIDADE")};
 
-const QList<ItemColumn> GridColumns{{QStringLiteral("NO_MEDICAMENTO"), QStringLiteral("Nome"), 150},
-                                    {QStringLiteral("POSOLOGIA"), QStringLiteral("Posologia"), 150},
-                                    {QStringLiteral("DURACAO"), QStringLiteral("Duração"), 150},
-                                    {QStringLiteral("RECOMENDACAO"), QStringLiteral("Recomendação"), 150}};
+const QList<ItemColumn> GridColumns{{QStringLiteral("NO_MEDICAMENTO"), QStringLiteral("Nome"), 170},
+                                    {QStringLiteral("POSOLOGIA"), QStringLiteral("Posologia"), 220, true},
+                                    {QStringLiteral("DURACAO"), QStringLiteral("Duração"), 90},
+                                    {QStringLiteral("RECOMENDACAO"), QStringLiteral("Recomendação"), 180}};
 
 IssuingWindow::Texts PrescriptionTexts()
 {

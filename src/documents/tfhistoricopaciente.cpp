@@ -40,8 +40,7 @@ QDateEdit* DateBox(QWidget* parent, const QString& hint)
     return edit;
 }
 
-// The column `widest` takes the width the others leave (long texts: a name, the notes).
-QTableView* Grid(QWidget* parent, ItemTableModel* model, int widest)
+QTableView* Grid(QWidget* parent, ItemTableModel* model)
 {
     auto* grid = new QTableView(parent);
     grid->setModel(model);
@@ -49,14 +48,7 @@ QTableView* Grid(QWidget* parent, ItemTableModel* model, int widest)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setDefaultSectionSize(20);
-    QHeaderView* header = grid->horizontalHeader();
-    for (int column = 0; column < model->visibleColumns().size(); ++column) {
-        const QString title = model->visibleColumns().at(column).title;
-        grid->setColumnWidth(column, qMax(model->visibleColumns().at(column).width,
-                                          header->fontMetrics().horizontalAdvance(title) + 24));
-    }
-    header->setMinimumSectionSize(60);
-    header->setSectionResizeMode(widest, QHeaderView::Stretch);
+    SizeItemColumns(grid, *model);
     return grid;
 }
 
@@ -123,7 +115,7 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     form->setColumnStretch(2, 1);
 
     m_patients = new ItemTableModel({QStringLiteral("ID_PACIENTE"), QStringLiteral("NOME"), QStringLiteral("CPF")},
-                                    {{QStringLiteral("NOME"), QStringLiteral("Nome"), 190},
+                                    {{QStringLiteral("NOME"), QStringLiteral("Nome"), 190, true},
                                      {QStringLiteral("CPF"), QStringLiteral("CPF"), 110}},
                                     this);
     m_appointments = new ItemTableModel(
@@ -132,7 +124,7 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
         {{QStringLiteral("ID_AGENDA"), QStringLiteral("ID Agenda"), 72},
          {QStringLiteral("INICIO"), QStringLiteral("Início"), 120},
          {QStringLiteral("CONTEXTO"), QStringLiteral("Contexto"), 130},
-         {QStringLiteral("ANOTACAO"), QStringLiteral("Anotações"), 110},
+         {QStringLiteral("ANOTACAO"), QStringLiteral("Anotações"), 110, true},
          {QStringLiteral("VALOR"), QStringLiteral("Valor da Consulta"), 100}},
         this);
 
@@ -140,12 +132,12 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     auto* patientsBox = new QGroupBox(QStringLiteral("Pacientes"), splitter);
     patientsBox->setMaximumWidth(450);
     auto* patientsLayout = new QVBoxLayout(patientsBox);
-    m_patientGrid = Grid(patientsBox, m_patients, 0);
+    m_patientGrid = Grid(patientsBox, m_patients);
     m_patientGrid->setObjectName(QStringLiteral("grdPacientes"));
     patientsLayout->addWidget(m_patientGrid);
     auto* historyBox = new QGroupBox(QStringLiteral("Histórico"), splitter);
     auto* historyLayout = new QVBoxLayout(historyBox);
-    m_appointmentGrid = Grid(historyBox, m_appointments, 3);
+    m_appointmentGrid = Grid(historyBox, m_appointments);
     m_appointmentGrid->setObjectName(QStringLiteral("grdHistorico"));
     m_appointmentGrid->setAlternatingRowColors(false);
     m_appointmentGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -170,7 +162,7 @@ TfHistoricoPaciente::TfHistoricoPaciente(QWidget* parent)
     body->addWidget(parameters);
     body->addWidget(splitter, 1);
     body->addLayout(bottom);
-    resize(960, 600);
+    resize(1080, 600);
 
     AttachIdLookup<TfPesquisarProfissional>(m_idProfissional, QStringLiteral("NOME"), {m_noProfissional},
                                             m_module.get());
