@@ -205,9 +205,19 @@ void RegisterLookTest::gridShowsMaskShapes()
                  {"CEP", "80010-000"},
                  {"TELEFONE_FIXO", "(41) 3333-4444"},
                  {"TELEFONE_CELULAR", "(41) 99988-7766"}};
+    TbzDBGrid* grid = patients.grid();
     for (const auto& cell : cells) {
         QCOMPARE(GridText(patients, cell.field), QString(cell.shown));
         QCOMPARE(Edit(patients, cell.field)->displayText().trimmed(), QString(cell.shown));
+        // Shown whole (the list hides the postal code): the column is wider than the text with
+        // the cell's margins, and than its title.
+        const int column = grid->columnOfField(cell.field);
+        const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(grid->isColumnHidden(column), QByteArray(cell.field) == "CEP");
+        if (grid->isColumnHidden(column))
+            continue;
+        QVERIFY2(grid->columnWidth(column) >= grid->fontMetrics().horizontalAdvance(cell.shown) + 8, cell.field);
+        QVERIFY2(grid->columnWidth(column) >= grid->fontMetrics().horizontalAdvance(title) + 8, cell.field);
     }
     patients.close();
 
