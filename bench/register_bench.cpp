@@ -6,7 +6,7 @@
 // Each size (default 100000 and 1000000) is a database with that many rows in
 // each listed table, made once and kept in the benchmark cache folder. After
 // the runs a summary gives each register's first screen against the exams
-// register's in the same database (goal: at most 2x) and each register's first
+// register's in the same database (goal: at most 1.5x) and each register's first
 // screen at the largest size against the smallest (goal: at most 1.3x).
 #include "benchclock.h"
 #include "benchdatabase.h"
@@ -264,6 +264,31 @@ void PrintSearchSummary(const QList<int>& sizes)
             std::printf("\n");
         }
     }
+    // The searches the registers run (the name indexed as its collation compares it)
+    // against the searches of before, in the same run.
+    struct Goal {
+        const char* search;
+        const char* before;
+        double most;
+    };
+    const Goal goals[] = {{"comeca com, sem acento", "exata, antes", 1.5},
+                          {"contem, sem acento", "contem, antes", 1.5},
+                          {"telefone", "exata, antes", 2.0}};
+    std::printf("\nmetas da busca (com indice; parede e, entre parenteses, processador):\n");
+    for (const Goal& goal : goals) {
+        std::printf("%-24s / %-14s", goal.search, goal.before);
+        for (int size : sizes) {
+            const QString measure = QStringLiteral("busca, com indice");
+            if (!Means.count({measure, QString::fromLatin1(goal.search), size})
+                || !Means.count({measure, QString::fromLatin1(goal.before), size}))
+                continue;
+            const BenchTimes search = Means[{measure, QString::fromLatin1(goal.search), size}];
+            const BenchTimes before = Means[{measure, QString::fromLatin1(goal.before), size}];
+            std::printf(" %9d: %5.2fx (%5.2fx)", size, before.wall > 0 ? search.wall / before.wall : 0.0,
+                        before.cpu > 0 ? search.cpu / before.cpu : 0.0);
+        }
+        std::printf("  meta <= %.1f\n", goal.most);
+    }
 }
 
 void ScrollToEnd(benchmark::State& state, const Register& kind, int size)
@@ -297,7 +322,7 @@ void PrintSummary(const QList<int>& sizes)
     for (const QString measure : {QStringLiteral("primeira tela"), QStringLiteral("primeiras linhas")}) {
         if (!Means.count({measure, QStringLiteral("Exames"), sizes.first()}))
             continue;
-        std::printf("\n%s: ms de processador (parede entre parênteses); xExames no mesmo banco, meta <= 2 "
+        std::printf("\n%s: ms de processador (parede entre parênteses); xExames no mesmo banco, meta <= 1.5 "
                     "para a primeira tela; maior/menor tamanho, meta <= 1.3\n",
                     qPrintable(measure));
         std::printf("%-16s", "");

@@ -77,7 +77,9 @@ void DataSet::open()
     buildFields();
     m_current = -1;
     setState(State::Browse);
-    fetchMore();
+    // A grid's first screen (a maximised window on a tall screen shows about 60 rows); the
+    // rest comes as the list scrolls.
+    fetchMore(FirstFetchRows);
     if (!m_rows.isEmpty())
         m_current = 0;
     emit reset();

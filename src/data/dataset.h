@@ -45,6 +45,8 @@ public:
     int rowCount() const { return int(m_rows.size()); }
     bool canFetchMore() const;
     int fetchMore(int count = 256);
+    // Rows read when the data set opens.
+    static constexpr int FirstFetchRows = 96;
     void fetchAll();
     bool isEmpty() const { return m_rows.isEmpty() && !canFetchMore(); }
 

@@ -21,7 +21,9 @@ void MarkSignedDocuments(QListWidget* list)
         QFont font = item->font();
         font.setBold(true);
         item->setFont(font);
-        item->setForeground(QColor(0x1b, 0x5e, 0x20));
+        // A dark green on a light list, a light one on the dark themes' lists.
+        const bool darkList = list->palette().color(QPalette::Base).lightness() < 128;
+        item->setForeground(darkList ? QColor(0x81, 0xc7, 0x84) : QColor(0x1b, 0x5e, 0x20));
         item->setToolTip(QStringLiteral("Documento assinado digitalmente (ICP-Brasil)"));
     }
 }

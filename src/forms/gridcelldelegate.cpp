@@ -67,5 +67,41 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             return;
         }
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    paintText(painter, option, index);
+}
+
+void GridCellDelegate::paintText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    // A memo laid out on several lines, or a text of several lines: the style lays it out.
+    if ((cell.features & QStyleOptionViewItem::WrapText) || text.contains(u'\n') || text.contains(u'\r')
+        || text.contains(QChar::LineSeparator)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // One line, as almost every cell: the style draws the background, selection and focus, the
+    // text goes straight to the painter (the style's text layout costs a large share of a first screen).
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    cell.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (text.isEmpty())
+        return;
+    cell.text = text;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
+    if (room.width() <= 0)
+        return;
+    const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (cell.state & QStyle::State_Active) ? QPalette::Normal
+                                                                             : QPalette::Inactive;
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                    : QPalette::Text));
+    painter->drawText(room, int(cell.displayAlignment) | Qt::TextSingleLine,
+                      cell.fontMetrics.elidedText(text, cell.textElideMode, room.width()));
+    painter->restore();
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QFocusEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -46,6 +47,24 @@ QString IdNotRegisteredMessage(const QString& table)
     return messages.value(table.toUpper());
 }
 
+namespace {
+
+// The search button's picture, asked of the style once for each style (a window with
+// several lookups opens noticeably faster).
+QIcon SearchIcon()
+{
+    static QPointer<QStyle> askedOf;
+    static QIcon icon;
+    QStyle* style = QApplication::style();
+    if (askedOf != style) {
+        icon = style->standardIcon(QStyle::SP_FileDialogContentsView);
+        askedOf = style;
+    }
+    return icon;
+}
+
+} // namespace
+
 IdLookup::IdLookup(QLineEdit* idEdit, const QString& table, const QString& keyColumn, const QString& valueColumns,
                    const QList<QLineEdit*>& valueEdits, TfxDAC* module, SearchWindowFactory searchWindow)
     : QObject(idEdit),
@@ -61,8 +80,7 @@ IdLookup::IdLookup(QLineEdit* idEdit, const QString& table, const QString& keyCo
         m_valueEdits << edit;
     idEdit->setProperty(LookupProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     idEdit->installEventFilter(this);
-    m_searchAction = idEdit->addAction(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                       QLineEdit::TrailingPosition);
+    m_searchAction = idEdit->addAction(SearchIcon(), QLineEdit::TrailingPosition);
     m_searchAction->setObjectName(idEdit->objectName() + QStringLiteral("Button"));
     m_searchAction->setToolTip(QStringLiteral("Pesquisar"));
     connect(m_searchAction, &QAction::triggered, this, &IdLookup::SearchButtonClick);
