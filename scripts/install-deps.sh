@@ -7,7 +7,7 @@ PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n qt6-svg-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libzip-dev libxlsxwriter-dev libsodium-dev
   python3-aiosmtpd openssl poppler-utils
   libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core

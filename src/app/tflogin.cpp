@@ -3,11 +3,15 @@
 #include "app/loginrules.h"
 #include "core/appglobals.h"
 #include "core/messageservice.h"
+#include "data/audittrail.h"
+#include "data/loginguard.h"
+#include "data/passwordhash.h"
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
-#include "data/win1252.h"
+#include "data/userpasswords.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
@@ -63,7 +67,8 @@ std::function<void()>& TfLogin::ProgramExit()
 
 TfLogin::TfLogin(QWidget* parent)
     : TfzForm(QStringLiteral("fLogin"), parent), m_dac(std::make_unique<TfDAC>()),
-      m_profileOnOpen(CurrentProfile), m_stateOnOpen(CurrentUserState)
+      m_profileOnOpen(CurrentProfile), m_stateOnOpen(CurrentUserState), m_userIdOnOpen(CurrentUserId),
+      m_userNameOnOpen(CurrentUserName)
 {
     setWindowTitle(QStringLiteral("Acesso à Quelvo 2016"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -85,7 +90,9 @@ TfLogin::TfLogin(QWidget* parent)
     pcLogin = new QTabWidget(this);
     pcLogin->setObjectName(QStringLiteral("pcLogin"));
     pcLogin->addTab(BuildAccessPage(), QStringLiteral("Acesso"));
-    pcLogin->addTab(BuildPasswordsPage(), QStringLiteral("Senhas"));
+    m_passwordsPage = BuildPasswordsPage();
+    m_passwordsPage->setParent(this);
+    pcLogin->addTab(m_passwordsPage, QStringLiteral("Senhas"));
     pcLogin->tabBar()->setFocusPolicy(Qt::ClickFocus);
 
     btnEntrar = Button(QStringLiteral("Entrar"), QStringLiteral("btnEntrar"), this);
@@ -127,6 +134,9 @@ QWidget* TfLogin::BuildAccessPage()
     connect(btnTrocarSenha, &QPushButton::clicked, this, &TfLogin::btnTrocarSenhaClick);
     for (QLineEdit* edit : {edIdUsuario, edSenha, edNovaSenha})
         edit->installEventFilter(this);
+    // A password is checked (and a wrong one counted) once per typed number and text.
+    for (QLineEdit* edit : {edIdUsuario, edSenha})
+        connect(edit, &QLineEdit::textChanged, this, [this] { m_check = Check::None; });
 
     auto* newPassword = new QHBoxLayout;
     newPassword->addWidget(edNovaSenha, 1);
@@ -146,7 +156,7 @@ QWidget* TfLogin::BuildPasswordsPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsSenhas"));
-    mmSenhas = new QPlainTextEdit(DefaultPasswordsText(), page);
+    mmSenhas = new QPlainTextEdit(page);
     mmSenhas->setObjectName(QStringLiteral("mmSenhas"));
     mmSenhas->setReadOnly(true);
     mmSenhas->setFocusPolicy(Qt::ClickFocus);
@@ -165,7 +175,20 @@ void TfLogin::FormShow()
     btnTrocarSenha->setEnabled(false);
     btnEntrar->setEnabled(false);
     pcLogin->setCurrentIndex(0);
+    ShowPublishedPasswords();
     edIdUsuario->setFocus(Qt::OtherFocusReason);
+}
+
+void TfLogin::ShowPublishedPasswords()
+{
+    // Only the seed users still on the password everyone knows; no page when none is.
+    const QStringList lines = UserPasswords::PublishedStillInUse(*m_dac);
+    mmSenhas->setPlainText(DefaultPasswordsText(lines));
+    const int index = pcLogin->indexOf(m_passwordsPage);
+    if (lines.isEmpty() && index >= 0)
+        pcLogin->removeTab(index);
+    else if (!lines.isEmpty() && index < 0)
+        pcLogin->addTab(m_passwordsPage, QStringLiteral("Senhas"));
 }
 
 bool TfLogin::eventFilter(QObject* watched, QEvent* event)
@@ -192,8 +215,47 @@ QString TfLogin::UserValue(const QString& column)
 
 bool TfLogin::PasswordAccepted()
 {
-    return UserMayLogIn(UserValue(QStringLiteral("SITUACAO")))
-           && PasswordMatches(edSenha->text(), UserValue(QStringLiteral("SENHA")));
+    if (!UserMayLogIn(UserValue(QStringLiteral("SITUACAO"))))
+        return false;
+    if (m_check == Check::None || m_check == Check::Held)
+        m_check = CheckPassword();
+    return m_check == Check::Right || m_check == Check::Legacy;
+}
+
+TfLogin::Check TfLogin::CheckPassword()
+{
+    const QString key = UserKeyLiteral(edIdUsuario->text());
+    const QString typed = edSenha->text();
+    if (key.isEmpty() || typed.isEmpty())
+        return Check::Wrong;
+    if (const int wait = LoginGuard::SecondsLeft(*m_dac, key); wait > 0) {
+        TfzForm::ShowWarning(LoginGuard::WaitMessage(wait));
+        return Check::Held;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A number without a user is checked against a hash all the same, so the time
+    // taken does not tell who exists.
+    static const QString NoUserHash = PasswordHash::Hash(QStringLiteral("sem usuário"));
+    const QString senha = UserValue(QStringLiteral("SENHA"));
+    QString hash = UserValue(QStringLiteral("SENHA_HASH"));
+    if (senha.isEmpty() && hash.isEmpty())
+        hash = NoUserHash;
+    const PasswordHash::Check result = PasswordHash::Verify(typed, hash, senha);
+    QApplication::restoreOverrideCursor();
+    if (result == PasswordHash::Check::Right)
+        return Check::Right;
+    if (result == PasswordHash::Check::RightButLegacy)
+        return Check::Legacy;
+    const int wait = LoginGuard::RecordFailure(*m_dac, key);
+    if (wait > 0)
+        TfzForm::ShowWarning(LoginGuard::WaitMessage(wait));
+    return Check::Wrong;
+}
+
+bool TfLogin::OnPublishedPassword()
+{
+    return UserPasswords::OnPublishedPassword(edIdUsuario->text().toInt(), UserValue(QStringLiteral("SENHA")),
+                                              UserValue(QStringLiteral("SENHA_HASH")));
 }
 
 void TfLogin::edIdUsuarioExit()
@@ -266,36 +328,75 @@ void TfLogin::btnTrocarSenhaClick()
     if (!btnTrocarSenha->isEnabled() || !PasswordAccepted())
         return;
 
-    QString digest;
-    try {
-        digest = PasswordDigest(edNovaSenha->text());
-    } catch (const TextEncodingError& error) {
+    const QString problem = UserPasswords::NewPasswordProblem(edNovaSenha->text());
+    if (!problem.isEmpty()) {
         edNovaSenha->setFocus(Qt::OtherFocusReason);
-        TfzForm::ShowWarning(QString::fromStdString(error.what()));
+        TfzForm::ShowWarning(problem);
         return;
     }
     try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString key = UserKeyLiteral(edIdUsuario->text());
         UnitOfWork work(*m_dac);
-        m_dac->AlterarSenha(edIdUsuario->text(), digest);
+        UserPasswords::Store(*m_dac, key, edNovaSenha->text());
+        Audit::Write(*m_dac, {Audit::PasswordChanged, QStringLiteral("USUARIO"), key, QString(), QString()}, key,
+                     m_userName);
         work.commit();
+        QApplication::restoreOverrideCursor();
     } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
         ShowError(QStringLiteral("Erro ao alterar senha!"));
         return;
     }
+    // The typed password is the old one now: the new one is asked for next.
+    edSenha->clear();
+    edNovaSenha->clear();
+    m_check = Check::None;
+    ShowPublishedPasswords();
     btnTrocarSenha->setEnabled(false);
-    ShowMessage(QStringLiteral("Senha alterada!"));
-    FocusEntrarOrSair();
+    btnEntrar->setEnabled(false);
+    ShowMessage(QStringLiteral("Senha alterada! Digite a nova senha em \"Senha\" para entrar."));
+    edSenha->setFocus(Qt::OtherFocusReason);
 }
 
 void TfLogin::btnEntrarClick()
 {
     RunPendingExit();
-    if (!btnEntrar->isEnabled())
+    if (!btnEntrar->isEnabled() || !PasswordAccepted())
         return;
+    if (OnPublishedPassword()) {
+        edNovaSenha->setFocus(Qt::OtherFocusReason);
+        TfzForm::ShowWarning(QStringLiteral("Esta é a senha padrão, que todos conhecem. Escolha uma nova senha "
+                                            "com pelo menos %1 caracteres em \"Nova Senha\" e clique em "
+                                            "\"Trocar senha\" antes de entrar.")
+                                 .arg(UserPasswords::MinimumLength));
+        return;
+    }
+    try {
+        const QString key = UserKeyLiteral(edIdUsuario->text());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        UnitOfWork work(*m_dac);
+        if (m_check == Check::Legacy)   // the earlier digest gives way to the salted hash
+            UserPasswords::Store(*m_dac, key, edSenha->text());
+        LoginGuard::Clear(*m_dac, key);
+        if (!m_userIdOnOpen.isEmpty())   // another user's session ends here
+            Audit::Write(*m_dac, {Audit::Logout, QStringLiteral("USUARIO"), m_userIdOnOpen, QString(), QString()},
+                         m_userIdOnOpen, m_userNameOnOpen);
+        CurrentUserId = key;
+        CurrentUserName = m_userName;
+        Audit::Write(*m_dac, {Audit::LoginOk, QStringLiteral("USUARIO"), key, QString(), QString()});
+        work.commit();
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
+        CurrentUserId = m_userIdOnOpen;
+        CurrentUserName = m_userNameOnOpen;
+        ShowError(QStringLiteral("Erro ao registrar a entrada. Tente de novo."));
+        return;
+    }
     m_loggedIn = true;
     accept();
 }
-
 void TfLogin::btnSairClick()
 {
     reject();
@@ -308,6 +409,8 @@ void TfLogin::done(int result)
     if (!m_loggedIn) {
         CurrentProfile = m_profileOnOpen;
         CurrentUserState = m_stateOnOpen;
+        CurrentUserId = m_userIdOnOpen;
+        CurrentUserName = m_userNameOnOpen;
     }
     TfzForm::done(result);
 }

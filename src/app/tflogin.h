@@ -1,6 +1,7 @@
 #pragma once
 // The login window: identifies the user by number, checks the password against
-// the stored digest and lets the user change it. The main window runs it
+// the stored hash (wrong ones counted, see LoginGuard) and lets the user change it;
+// a seed user on the published password must choose another before entering. The main window runs it
 // modally and applies CurrentProfile when it closes.
 //
 // CurrentProfile follows the typed user while the window is open, but only a
@@ -56,6 +57,10 @@ private:
     QWidget* BuildPasswordsPage();
     QString UserValue(const QString& column);   // of the typed user; empty when there is none
     bool PasswordAccepted();
+    enum class Check { None, Wrong, Held, Right, Legacy };
+    Check CheckPassword();
+    bool OnPublishedPassword();
+    void ShowPublishedPasswords();
     void RunPendingExit();
     void FocusLater(QWidget* control);
     void FocusEntrarOrSair();
@@ -64,5 +69,9 @@ private:
     QString m_userName;            // remembered when the ID field is left
     QString m_profileOnOpen;
     QString m_stateOnOpen;
+    QString m_userIdOnOpen;
+    QString m_userNameOnOpen;
+    QWidget* m_passwordsPage = nullptr;
+    Check m_check = Check::None;
     bool m_loggedIn = false;
 };

@@ -20,6 +20,7 @@
 #include "core/productinfo.h"
 #include "core/programend.h"
 #include "core/startupfolders.h"
+#include "data/audittrail.h"
 #include "data/backuphandoff.h"
 #include "data/schema.h"
 #include "data/tfxdacmanager.h"
@@ -628,9 +629,17 @@ void TfMain::SaveGroupBarState()
         ShowError(error);
 }
 
+void TfMain::RecordLogout()
+{
+    if (CurrentUserId.isEmpty())
+        return;
+    Audit::WriteNow({Audit::Logout, QStringLiteral("USUARIO"), CurrentUserId, QString(), QString()});
+}
+
 void TfMain::closeEvent(QCloseEvent* event)
 {
     closeOtherWindows(false);
+    RecordLogout();
     if (m_connectionManager && ClosesConnectionsAtExit(AnyDacIniPath()))
         m_connectionManager->FechaConexao();
     SaveGroupBarState();

@@ -94,6 +94,7 @@ private:
     void OpenFileAction(const MainActionDef& definition);
     void ArrangeWindows(const QString& actionName);
     void Login();
+    void RecordLogout();   // in the trail, when a user is logged in
     void OpenBackupRestore();
     void OpenHelpFile();
     void OpenManualFile();

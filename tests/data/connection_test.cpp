@@ -184,7 +184,7 @@ private slots:
         CheckSchema();
         TfDAC module;
         QCOMPARE(module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default"),
-                 QString("1;1;4"));
+                 QString("1;2;4"));
         QCOMPARE(module.ComandoSelect("select mon$remote_protocol from mon$attachments where mon$attachment_id = "
                                       "current_connection",
                                       "Default")

@@ -133,7 +133,7 @@ private slots:
             CheckSchema();
             TfDAC module;
             QCOMPARE(module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default"),
-                     QString("1;1;4"));
+                     QString("1;2;4"));
             QCOMPARE(module.ComandoSelect("select rdb$get_context('SYSTEM', 'WIRE_ENCRYPTED') from rdb$database",
                                           "Default"),
                      QString("TRUE"));

@@ -51,7 +51,7 @@ private slots:
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
-        QCOMPARE(VersionRow(module), QString("1;1;4"));
+        QCOMPARE(VersionRow(module), QString("1;2;4"));
         const QList<QPair<QString, int>> counts{{"LOCAL", 1},    {"GRUPO_MEDICAMENTO", 19}, {"ESPECIALIDADE", 75},
                                                 {"CONVENIO", 1}, {"MODELO_ATESTADO", 1},    {"EXAME", 23},
                                                 {"USUARIO", 4}};
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
                  QString("Gestor;Gestor;Ativo"));
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
-                 QString("20"));
+                 QString("22"));
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
                                       "'FOREIGN KEY'",
                                       "Default"),
@@ -76,11 +76,11 @@ private slots:
         QTest::addColumn<QString>("release");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("message");
-        QTest::newRow("current") << "1" << "4" << "1;1;4" << false;
-        QTest::newRow("older release") << "1" << "3" << "1;1;4" << false;
-        QTest::newRow("null release") << "1" << "null" << "1;1;4" << false;
-        QTest::newRow("newer schema") << "2" << "4" << "1;2;4" << true;
-        QTest::newRow("newer release") << "1" << "5" << "1;1;5" << true;
+        QTest::newRow("current") << "2" << "4" << "1;2;4" << false;
+        QTest::newRow("older release") << "2" << "3" << "1;2;4" << false;
+        QTest::newRow("null release") << "2" << "null" << "1;2;4" << false;
+        QTest::newRow("newer schema") << "3" << "4" << "1;3;4" << true;
+        QTest::newRow("newer release") << "2" << "5" << "1;2;5" << true;
         QTest::newRow("null version reruns step 1 harmlessly") << "null" << "3" << "1;;4" << false;
     }
     void decisionTable()
@@ -109,7 +109,7 @@ private slots:
         CheckSchema();
         CheckSchema();
         QCOMPARE(RowsWritten(observer), before);
-        QCOMPARE(VersionRow(observer), QString("1;1;4"));
+        QCOMPARE(VersionRow(observer), QString("1;2;4"));
         UpdateRelease();   // the stamp does see a write, even of the same value
         QCOMPARE(RowsWritten(observer), before + 1);
     }

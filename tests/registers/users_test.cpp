@@ -1,7 +1,7 @@
 // The user register on a real database: protected seed users, the professional
 // lookup that names the user, and passwords kept as digests across saves.
 #include "data/tfdac.h"
-#include "data/tmd5.h"
+#include "data/passwordhash.h"
 #include "forms/idlookup.h"
 #include "forms/tbzdbgrid.h"
 #include "registers/tfcadastrarusuario.h"
@@ -102,7 +102,7 @@ void UsersTest::professionalNamesTheUser()
     if (!locked)
         TypeKeys(w.nameEdit(), "Recepção");
     w.passwordEdit()->setFocus();
-    TypeKeys(w.passwordEdit(), QString::fromUtf8("maçã 1"));
+    TypeKeys(w.passwordEdit(), QString::fromUtf8("maçã 123"));
     w.stateBox()->setCurrentText("Ativo");
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(recorded.texts, QStringList());
@@ -110,8 +110,10 @@ void UsersTest::professionalNamesTheUser()
     QCOMPARE(Value("select coalesce(ID_PROFISSIONAL, 0) || '|' || NOME || '|' || PERFIL || '|' || SENHA from USUARIO"
                    " where ID_USUARIO = 5"),
              QString("%1|%2|%3|%4").arg(professional.isEmpty() ? "0" : professional,
-                                        locked ? name : QString::fromUtf8("Recepção"), profile,
-                                        TMD5::Digest(QString::fromUtf8("maçã 1"))));
+                                        locked ? name : QString::fromUtf8("Recepção"), profile, "********"));
+    QCOMPARE(PasswordHash::Verify(QString::fromUtf8("maçã 123"),
+                                  Value("select SENHA_HASH from USUARIO where ID_USUARIO = 5"), QString()),
+             PasswordHash::Check::Right);
     QVERIFY(w.nameEdit()->isEnabled());
     w.close();
 }
@@ -140,9 +142,11 @@ void UsersTest::passwordSurvivesAlter()
     QTest::keyClick(&w, Qt::Key_F3);
     w.passwordEdit()->setFocus();
     w.passwordEdit()->clear();
-    TypeKeys(w.passwordEdit(), "nova ");
+    TypeKeys(w.passwordEdit(), "nova senha ");
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(Value("select SENHA from USUARIO where ID_USUARIO = 3"), TMD5::Digest("nova "));
+    QCOMPARE(Value("select SENHA from USUARIO where ID_USUARIO = 3"), QString("********"));
+    QCOMPARE(PasswordHash::Verify("nova senha ", Value("select SENHA_HASH from USUARIO where ID_USUARIO = 3"), QString()),
+             PasswordHash::Check::Right);
     QCOMPARE(Value("select count(*) from USUARIO"), QString("4"));
     w.close();
 }
