@@ -5,7 +5,6 @@
 #include "core/messageservice.h"
 #include "data/audittrail.h"
 #include "data/loginguard.h"
-#include "data/passwordhash.h"
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
 #include "data/userpasswords.h"
@@ -63,6 +62,12 @@ std::function<void()>& TfLogin::ProgramExit()
         });
     };
     return exit;
+}
+
+int& TfLogin::SuccessfulLogins()
+{
+    static int count = 0;
+    return count;
 }
 
 TfLogin::TfLogin(QWidget* parent)
@@ -224,31 +229,18 @@ bool TfLogin::PasswordAccepted()
 
 TfLogin::Check TfLogin::CheckPassword()
 {
-    const QString key = UserKeyLiteral(edIdUsuario->text());
-    const QString typed = edSenha->text();
-    if (key.isEmpty() || typed.isEmpty())
-        return Check::Wrong;
-    if (const int wait = LoginGuard::SecondsLeft(*m_dac, key); wait > 0) {
-        TfzForm::ShowWarning(LoginGuard::WaitMessage(wait));
-        return Check::Held;
-    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // A number without a user is checked against a hash all the same, so the time
-    // taken does not tell who exists.
-    static const QString NoUserHash = PasswordHash::Hash(QStringLiteral("sem usuário"));
-    const QString senha = UserValue(QStringLiteral("SENHA"));
-    QString hash = UserValue(QStringLiteral("SENHA_HASH"));
-    if (senha.isEmpty() && hash.isEmpty())
-        hash = NoUserHash;
-    const PasswordHash::Check result = PasswordHash::Verify(typed, hash, senha);
+    const UserPasswords::PasswordCheck check =
+        UserPasswords::CheckPassword(*m_dac, UserKeyLiteral(edIdUsuario->text()), edSenha->text());
     QApplication::restoreOverrideCursor();
-    if (result == PasswordHash::Check::Right)
-        return Check::Right;
-    if (result == PasswordHash::Check::RightButLegacy)
-        return Check::Legacy;
-    const int wait = LoginGuard::RecordFailure(*m_dac, key);
-    if (wait > 0)
-        TfzForm::ShowWarning(LoginGuard::WaitMessage(wait));
+    if (check.waitSeconds > 0)
+        TfzForm::ShowWarning(LoginGuard::WaitMessage(check.waitSeconds));
+    switch (check.result) {
+    case UserPasswords::PasswordCheck::Right: return Check::Right;
+    case UserPasswords::PasswordCheck::RightButLegacy: return Check::Legacy;
+    case UserPasswords::PasswordCheck::Held: return Check::Held;
+    case UserPasswords::PasswordCheck::Wrong: break;
+    }
     return Check::Wrong;
 }
 
@@ -395,6 +387,7 @@ void TfLogin::btnEntrarClick()
         return;
     }
     m_loggedIn = true;
+    ++SuccessfulLogins();
     accept();
 }
 void TfLogin::btnSairClick()

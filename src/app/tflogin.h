@@ -28,6 +28,8 @@ public:
     // What "Sair" runs to end the program (tests replace it). By default the
     // program's windows are closed and the event loop ends once it runs.
     static std::function<void()>& ProgramExit();
+    // How many logins "Entrar" confirmed since the program started.
+    static int& SuccessfulLogins();
 
     QLabel* lblUsuario;        // the top panel: the identified user's name
     QTabWidget* pcLogin;       // "Acesso", "Senhas"

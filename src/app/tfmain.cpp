@@ -7,6 +7,7 @@
 #include "app/groupbarstate.h"
 #include "app/mainactions.h"
 #include "app/profilerules.h"
+#include "app/sessionlock.h"
 #include "app/shutdownrules.h"
 #include "app/tfgroupbar.h"
 #include "app/tfwindowtabs.h"
@@ -108,6 +109,7 @@ TfMain::TfMain(TfxDACManager* connectionManager, QWidget* parent)
 
     ResetSettingsOnNewVersion();
     RestoreGroupBarState();
+    m_sessionLock = new SessionLock(this, m_clientArea, [this] { Login(); });
 }
 
 TfMain::~TfMain()

@@ -15,6 +15,7 @@ class QActionGroup;
 class QIcon;
 class QLabel;
 class QMdiArea;
+class SessionLock;
 class QMdiSubWindow;
 class QMenu;
 class QSplitter;
@@ -69,6 +70,9 @@ public:
     void RestoreGroupBarState();
     void SaveGroupBarState();
 
+    // The lock after a time without keyboard or mouse.
+    SessionLock* sessionLock() const { return m_sessionLock; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -108,6 +112,7 @@ private:
 
     TfxDACManager* m_connectionManager;
     QMdiArea* m_clientArea = nullptr;
+    SessionLock* m_sessionLock = nullptr;
     QLabel* m_statusText = nullptr;
     QToolBar* m_toolBar = nullptr;
     TfWindowTabs* m_tabs = nullptr;

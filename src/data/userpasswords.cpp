@@ -1,5 +1,6 @@
 #include "data/userpasswords.h"
 
+#include "data/loginguard.h"
 #include "data/passwordhash.h"
 #include "data/tfxdac.h"
 
@@ -40,6 +41,27 @@ void Store(TfxDAC& module, const QString& userKey, const QString& password)
 {
     module.ComandoExecute(QStringLiteral("update USUARIO set SENHA_HASH = ?, SENHA = ? where ID_USUARIO = ?"),
                           {PasswordHash::Hash(password), HashedMarker, userKey.toInt()}, QStringLiteral("Update"));
+}
+
+PasswordCheck CheckPassword(TfxDAC& module, const QString& userKey, const QString& typed)
+{
+    if (userKey.isEmpty() || typed.isEmpty())
+        return {};
+    if (const int wait = LoginGuard::SecondsLeft(module, userKey); wait > 0)
+        return {PasswordCheck::Held, wait};
+    static const QString NoUserHash = PasswordHash::Hash(QStringLiteral("sem usuário"));
+    const QString row = module.GetTableValue(QStringLiteral("USUARIO"), QStringLiteral("ID_USUARIO"), userKey,
+                                             QStringLiteral("SENHA;SENHA_HASH"), QStringLiteral("Default"));
+    const QString senha = row.section(QLatin1Char(';'), 0, 0);
+    QString hash = row.section(QLatin1Char(';'), 1);
+    if (senha.trimmed().isEmpty() && hash.trimmed().isEmpty())
+        hash = NoUserHash;
+    switch (PasswordHash::Verify(typed, hash, senha)) {
+    case PasswordHash::Check::Right: return {PasswordCheck::Right, 0};
+    case PasswordHash::Check::RightButLegacy: return {PasswordCheck::RightButLegacy, 0};
+    case PasswordHash::Check::Wrong: break;
+    }
+    return {PasswordCheck::Wrong, LoginGuard::RecordFailure(module, userKey)};
 }
 
 QStringList PublishedStillInUse(TfxDAC& module)

@@ -25,6 +25,15 @@ bool OnPublishedPassword(int userId, const QString& senha, const QString& senhaH
 // the caller commits.
 void Store(TfxDAC& module, const QString& userKey, const QString& password);
 
+// The check of a typed password for a user number, counting a wrong one (see
+// LoginGuard). A number without a user is checked against a hash all the same, so
+// neither the answer nor the time taken tells who exists.
+struct PasswordCheck {
+    enum Result { Wrong, Held, Right, RightButLegacy } result = Wrong;
+    int waitSeconds = 0;   // Held, or Wrong that started a wait: how long
+};
+PasswordCheck CheckPassword(TfxDAC& module, const QString& userKey, const QString& typed);
+
 // "Usuário N: senha" for each seed user still on the published password.
 QStringList PublishedStillInUse(TfxDAC& module);
 
