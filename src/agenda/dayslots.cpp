@@ -1,6 +1,6 @@
 #include "agenda/dayslots.h"
 
-#include "core/filehelpers.h"
+#include "core/fileoperations.h"
 #include "core/formats.h"
 
 #include <QRegularExpression>

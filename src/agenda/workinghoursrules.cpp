@@ -1,6 +1,6 @@
 #include "agenda/workinghoursrules.h"
 
-#include "core/filehelpers.h"
+#include "core/fileoperations.h"
 #include "core/formats.h"
 #include "core/sqlliterals.h"
 

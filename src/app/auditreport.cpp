@@ -2,7 +2,7 @@
 
 #include "core/appglobals.h"
 #include "data/tfxdac.h"
-#include "documents/reportexpression.h"
+#include "reports/reportexpression.h"
 
 bool AuditReport::Load(TfxDAC& module, const AuditFilter& filter, const QString& title)
 {

@@ -2,7 +2,7 @@
 // The trail as a document: the rows of a filter laid out by the report engine
 // from "Auditoria.fr3" and written as PDF or XLSX.
 #include "data/auditquery.h"
-#include "documents/memorytable.h"
+#include "reports/memorytable.h"
 #include "documents/tfxreports.h"
 
 class TfxDAC;

@@ -17,7 +17,7 @@
 #include "core/brazilianlocale.h"
 #include "core/inifile.h"
 #include "core/messageservice.h"
-#include "forms/windowteardown.h"
+#include "core/windowteardown.h"
 #include "core/productinfo.h"
 #include "core/programend.h"
 #include "core/startupfolders.h"

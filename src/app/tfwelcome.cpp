@@ -4,7 +4,7 @@
 #include "app/fileopener.h"
 #include "app/gradientpanel.h"
 #include "core/appglobals.h"
-#include "core/filehelpers.h"
+#include "core/fileoperations.h"
 #include "core/inifile.h"
 #include "core/messageservice.h"
 #include "core/productinfo.h"

@@ -1,7 +1,7 @@
 #include "core/startupfolders.h"
 
 #include "core/appglobals.h"
-#include "core/filehelpers.h"
+#include "core/fileoperations.h"
 #include "core/inifile.h"
 #include "core/productinfo.h"
 

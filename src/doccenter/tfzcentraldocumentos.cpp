@@ -2,12 +2,12 @@
 #include "data/audittrail.h"
 
 #include "core/appglobals.h"
-#include "core/filehelpers.h"
+#include "core/fileoperations.h"
 #include "core/messageservice.h"
 #include "core/productinfo.h"
 #include "doccenter/documentdrag.h"
 #include "forms/bundledicons.h"
-#include "forms/filehelpers.h"
+#include "forms/foldersandprinting.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "documents/documentdates.h"
 
 #include "documents/documentrecord.h"
-#include "documents/reporterror.h"
+#include "reports/reporterror.h"
 
 #include <QTime>
 

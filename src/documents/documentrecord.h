@@ -2,7 +2,7 @@
 // One row that a document is built from (a professional, a patient, the
 // office, a document header), read by column name. A row that was not found
 // is an empty record: every column reads as an empty text.
-#include "documents/reportdataset.h"
+#include "reports/reportdataset.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,22 +1,9 @@
 #pragma once
-// Texts that documents print, built from stored values: digit patterns for
-// CPF and CNPJ, money as "R$ 1.234,50" and the receipt's sentence.
+// Texts that documents print, built from stored values: the receipt's sentence.
+// The shapes of CPF, CNPJ and money come with it.
+#include "core/printedformats.h"
+
 #include <QString>
-
-// Fills the digit positions ('N') of a pattern from the left with the stored
-// digits; positions without a digit become blanks and surplus digits are
-// appended at the end. DigitPattern("12345678901", "NNN.NNN.NNN-NN") gives
-// "123.456.789-01".
-QString DigitPattern(const QString& digits, const QString& pattern);
-QString FormatCpf(const QString& digits);    // NNN.NNN.NNN-NN
-QString FormatCnpj(const QString& digits);   // NN.NNN.NNN/NNNN-NN
-
-// Money with two decimals, "," for decimals and "." between thousands: "1.234,50".
-QString FormatMoney(double value);
-
-// The receipt's `Valor`: "R$ " + the fee as money (1234.5 gives "R$ 1.234,50");
-// a negative fee in parentheses ("(R$ 1.234,50)").
-QString ReceiptValor(double fee);
 
 // The receipt's `Texto`: "Recebi de <nome>[, CPF <cpf>|, RG <rg>], a importância de
 // <fee in words> referente a consulta realizada nesta data."

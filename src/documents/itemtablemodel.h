@@ -1,7 +1,7 @@
 #pragma once
 // The read-only grid model of an issuing window's items: the visible columns
 // of an in-memory table, with their titles.
-#include "documents/memorytable.h"
+#include "reports/memorytable.h"
 
 #include <QAbstractTableModel>
 

@@ -3,7 +3,7 @@
 // certificate template with the consultation's data, edited if need be,
 // previewed and saved as a new certificate.
 #include "documents/consultationdocumentwindow.h"
-#include "documents/memorytable.h"
+#include "reports/memorytable.h"
 
 class QPlainTextEdit;
 class QSpinBox;

@@ -1,7 +1,7 @@
 #include "documents/tfreports.h"
 
 #include "core/appglobals.h"
-#include "core/filehelpers.h"
+#include "core/fileoperations.h"
 #include "core/formats.h"
 #include "core/sqlliterals.h"
 #include "data/fbquery.h"
@@ -11,7 +11,7 @@
 #include "documents/documentrecord.h"
 #include "documents/documenttexts.h"
 #include "documents/documentvariables.h"
-#include "documents/reportexpression.h"
+#include "reports/reportexpression.h"
 
 #include <QChar>
 

@@ -16,7 +16,7 @@
 // Errors propagate to the caller's general error display: FbError from the
 // database, ReportError for a date that is not a date ("'' não é uma data
 // válida"). Either stops the document before anything is produced.
-#include "documents/memorytable.h"
+#include "reports/memorytable.h"
 #include "documents/tfxreports.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "core/appglobals.h"
 #include "core/messageservice.h"
 #include "data/audittrail.h"
-#include "documents/reporterror.h"
+#include "reports/reporterror.h"
 
 #include <QFileInfo>
 

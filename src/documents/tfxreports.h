@@ -6,10 +6,10 @@
 //   reports.Report().LoadFromFile(ReportsFolder + "Recibo.fr3");
 //   reports.Report().SetVariable("Valor", QuotedReportLiteral(ReceiptValor(150)));
 //   QString written = reports.PrintPreview2("pdf", false, WorkFolder + "Recibo_12", 0);
-#include "documents/previewbuttons.h"
-#include "documents/reportengine.h"
-#include "documents/reportexport.h"
-#include "documents/reportoutputhooks.h"
+#include "reports/previewbuttons.h"
+#include "reports/reportengine.h"
+#include "reports/reportexport.h"
+#include "reports/reportoutputhooks.h"
 
 #include <QObject>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "forms/interfacepreferences.h"
 #include "forms/tbzdbgrid.h"
 #include "forms/windowscolor.h"
-#include "forms/windowteardown.h"
+#include "core/windowteardown.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

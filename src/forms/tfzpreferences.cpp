@@ -1,7 +1,7 @@
 #include "forms/tfzpreferences.h"
 
 #include "core/appglobals.h"
-#include "core/filehelpers.h"
+#include "core/fileoperations.h"
 #include "core/inifile.h"
 #include "core/messageservice.h"
 #include "forms/windowscolor.h"

@@ -1,5 +1,5 @@
 // Path and file helpers: trailing separators, sizes, hour texts and removal.
-#include "core/filehelpers.h"
+#include "core/fileoperations.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/appglobals.h"
 #include "data/tfdac.h"
 #include "documents/defaultreports.h"
-#include "documents/reporterror.h"
+#include "reports/reporterror.h"
 #include "documents/tfreports.h"
 #include "readback.h"
 #include "recordingmessages.h"

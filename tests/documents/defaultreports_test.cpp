@@ -1,8 +1,8 @@
 // The shipped templates: installed without touching a user's edits, and each
 // one printable with the data its document binds.
 #include "documents/defaultreports.h"
-#include "documents/reportexport.h"
-#include "documents/reportengine.h"
+#include "reports/reportexport.h"
+#include "reports/reportengine.h"
 #include "readback.h"
 #include "recordingmessages.h"
 #include "sampledocuments.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Report output for window tests: the preview runs its quick export at once,
 // the proposed file is written and recorded, and nothing is printed or opened.
-#include "documents/reportoutputhooks.h"
+#include "reports/reportoutputhooks.h"
 
 #include <QStringList>
 

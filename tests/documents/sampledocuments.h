@@ -2,9 +2,9 @@
 // Sample data for every shipped template, bound the way the document
 // operations bind it: quoted variables and the in-memory tables.
 #include "documents/documenttexts.h"
-#include "documents/memorytable.h"
-#include "documents/reportengine.h"
-#include "documents/reportexpression.h"
+#include "reports/memorytable.h"
+#include "reports/reportengine.h"
+#include "reports/reportexpression.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // The output-choice window and the preview's button set.
-#include "documents/reportpreviewdialog.h"
+#include "reports/reportpreviewdialog.h"
 #include "documents/tfzrptform.h"
 
 #include <QAction>

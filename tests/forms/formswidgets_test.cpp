@@ -1,4 +1,4 @@
-#include "forms/filehelpers.h"
+#include "forms/foldersandprinting.h"
 #include "forms/messageboxservice.h"
 #include "forms/picklists.h"
 #include "forms/portuguesetexts.h"
