@@ -7,14 +7,27 @@
 #include "data/audittrail.h"
 #include "forms/tfzregistro.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
 
+namespace {
+
+// A register whose "Salvar" is open is in the middle of an include or alter.
+bool HasUnsavedEdit(TfzRegistro& registro)
+{
+    return registro.command(TfzRegistro::Salvar)->isEnabled();
+}
+
+} // namespace
+
 SessionLock::SessionLock(QWidget* covered, QMdiArea* windows, std::function<void()> login)
     : QObject(covered), m_covered(covered), m_windows(windows), m_login(std::move(login))
 {
-    connect(&m_watcher, &IdleWatcher::idle, this, &SessionLock::lock);
+    // Queued: the lock's own event loop must not run inside the watcher's timer,
+    // where the program's other timers would stand still.
+    connect(&m_watcher, &IdleWatcher::idle, this, &SessionLock::lock, Qt::QueuedConnection);
 }
 
 SessionLock::~SessionLock() = default;
@@ -62,14 +75,14 @@ bool SessionLock::settleUnsavedWork()
     QStringList open;
     for (QMdiSubWindow* frame : m_windows->subWindowList()) {
         auto* registro = qobject_cast<TfzRegistro*>(frame->widget());
-        if (registro && registro->editing()) {
+        if (registro && HasUnsavedEdit(*registro)) {
             const QString title = registro->windowTitle();
             if (AskYesNo(QStringLiteral("A janela \"%1\" tem alterações não salvas. Salvar antes de trocar de usuário?\n"
                                         "(Não: as alterações serão descartadas.)")
                              .arg(title),
                          QStringLiteral("Yes"))) {
                 registro->btnSalvarClick();
-                if (registro->editing()) {
+                if (HasUnsavedEdit(*registro)) {
                     ShowWarning(QStringLiteral("As alterações da janela \"%1\" não puderam ser salvas. Desbloqueie com "
                                                "a sua senha para corrigi-las.")
                                     .arg(title));

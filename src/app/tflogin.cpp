@@ -139,9 +139,7 @@ QWidget* TfLogin::BuildAccessPage()
     connect(btnTrocarSenha, &QPushButton::clicked, this, &TfLogin::btnTrocarSenhaClick);
     for (QLineEdit* edit : {edIdUsuario, edSenha, edNovaSenha})
         edit->installEventFilter(this);
-    // A password is checked (and a wrong one counted) once per typed number and text.
-    for (QLineEdit* edit : {edIdUsuario, edSenha})
-        connect(edit, &QLineEdit::textChanged, this, [this] { m_check = Check::None; });
+
 
     auto* newPassword = new QHBoxLayout;
     newPassword->addWidget(edNovaSenha, 1);
@@ -222,8 +220,12 @@ bool TfLogin::PasswordAccepted()
 {
     if (!UserMayLogIn(UserValue(QStringLiteral("SITUACAO"))))
         return false;
-    if (m_check == Check::None || m_check == Check::Held)
+    // A password is checked (and a wrong one counted) once per typed number and text.
+    const QString typed = edIdUsuario->text() + QLatin1Char('\n') + edSenha->text();
+    if (typed != m_checkedFor || m_check == Check::None || m_check == Check::Held) {
+        m_checkedFor = typed;
         m_check = CheckPassword();
+    }
     return m_check == Check::Right || m_check == Check::Legacy;
 }
 

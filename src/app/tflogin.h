@@ -75,5 +75,6 @@ private:
     QString m_userNameOnOpen;
     QWidget* m_passwordsPage = nullptr;
     Check m_check = Check::None;
+    QString m_checkedFor;   // the number and password m_check answers for
     bool m_loggedIn = false;
 };

@@ -77,7 +77,13 @@ void WriteLater(const Entry& entry)
 {
     // Who is captured now: the user may change before the write runs.
     const QString userId = CurrentUserId, userName = CurrentUserName, profile = CurrentProfile;
-    QTimer::singleShot(0, QCoreApplication::instance(), [entry, userId, userName, profile] {
+    const QString settings = AnyDacIniPath();
+    QTimer::singleShot(0, QCoreApplication::instance(), [entry, userId, userName, profile, settings] {
+        // The program was pointed at another database meanwhile: the row belongs to the earlier one.
+        if (settings != AnyDacIniPath()) {
+            qWarning("Registro de auditoria não gravado: a conexão mudou.");
+            return;
+        }
         const QString savedId = CurrentUserId, savedName = CurrentUserName, savedProfile = CurrentProfile;
         CurrentUserId = userId;
         CurrentUserName = userName;

@@ -11,17 +11,21 @@
 #include "app/tflogin.h"
 #include "core/appglobals.h"
 #include "data/audittrail.h"
+#include "documents/defaultreports.h"
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
 #include "data/userpasswords.h"
 #include "recordingmessages.h"
+#include "forms/tbzdbgrid.h"
 #include "registers/tfcadastrarexame.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
 #include "testregistry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -29,16 +33,11 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 namespace {
-
-QString Value(const QString& sql)
-{
-    TfDAC module;
-    return module.ComandoSelect(sql, "Default");
-}
 
 QString Actions()
 {
@@ -121,39 +120,54 @@ private slots:
         const QString before = Value("select DESCRICAO from EXAME where ID_EXAME = 1");
         exams->grid()->setCurrentIndex(exams->grid()->model()->index(0, 0));
         QTest::keyClick(exams, Qt::Key_F3);
-        QVERIFY(exams->editing());
+        QVERIFY(exams->command(TfzRegistro::Salvar)->isEnabled());
         auto* description = exams->findChild<QLineEdit*>("edDESCRICAO");
         QVERIFY(description);
         description->setFocus();
         description->end(false);
         Type(description, " (revisto)");
 
-        lock.watcher().setTimeout(50);   // nothing typed for 50 ms
-        bool checked = false;
+        // Nothing typed for 50 ms: the watcher says so.
+        QSignalSpy idle(&lock.watcher(), &IdleWatcher::idle);
+        lock.watcher().setTimeout(50);
+        QVERIFY(idle.wait(5000));
+        lock.watcher().setTimeout(0);
+        // Checks inside the modal lock only note problems: the lock must always end.
+        QStringList problems;
+        const auto expect = [&](bool ok, const QString& what) {
+            if (!ok)
+                problems << what;
+        };
+        bool reached = false;
         OnLockDialog([&](TfBloqueio& dialog) {
-            checked = lock.cover() && lock.cover()->isVisible() && lock.cover()->geometry() == main.rect();
-            QCOMPARE(dialog.lblUsuario->text(), QString("Usuário 3 - Secretaria"));
-            QCOMPARE(description->text(), before + " (revisto)");   // behind the cover, untouched
+            reached = true;
+            expect(lock.cover() && lock.cover()->isVisible() && lock.cover()->geometry() == main.rect(), "cover");
+            expect(dialog.lblUsuario->text() == "Usuário 3 - Secretaria", dialog.lblUsuario->text());
+            expect(description->text() == before + " (revisto)", "text behind the cover: " + description->text());
             if (way != "unlock") {
                 messages.answers = {way == "save", true};   // save or drop; then close the windows
                 QTest::mouseClick(dialog.btnTrocarUsuario, Qt::LeftButton);
-                return;
+            } else {
+                dialog.edSenha->setText("errada");
+                QTest::mouseClick(dialog.btnDesbloquear, Qt::LeftButton);
+                expect(dialog.isVisible() && messages.last() == "Senha incorreta.", "wrong password: " + messages.last());
+                dialog.edSenha->setText("recepção 2026");
+                QTest::mouseClick(dialog.btnDesbloquear, Qt::LeftButton);
             }
-            dialog.edSenha->setText("errada");
-            QTest::mouseClick(dialog.btnDesbloquear, Qt::LeftButton);
-            QVERIFY(dialog.isVisible());
-            QCOMPARE(messages.last(), QString("Senha incorreta."));
-            dialog.edSenha->setText("recepção 2026");
-            QTest::mouseClick(dialog.btnDesbloquear, Qt::LeftButton);
+            if (dialog.isVisible()) {
+                problems << "still locked: " + messages.texts.join(" / ");
+                static_cast<QDialog&>(dialog).done(TfBloqueio::Unlocked);
+            }
         });
-        QTRY_VERIFY_WITH_TIMEOUT(lock.locked(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!lock.locked(), 20000);
-        QVERIFY(checked);
+        lock.lock();   // what the idle signal runs
+        QVERIFY(!lock.locked());
+        QVERIFY(reached);
+        QCOMPARE(problems, QStringList());
         QVERIFY(!lock.cover());
 
         if (way == "unlock") {
             QCOMPARE(logins, 0);
-            QVERIFY(exams->editing());   // still being edited, text and all
+            QVERIFY(exams->command(TfzRegistro::Salvar)->isEnabled());   // still being edited, text and all
             QCOMPARE(description->text(), before + " (revisto)");
             QCOMPARE(Actions(), QString("Bloqueio por inatividade 3|Login recusado 3|Desbloqueio 3"));
         } else {
@@ -202,6 +216,7 @@ private slots:
         QVERIFY(messages.texts.isEmpty());
 
         // The export goes through the report engine, to a file the tools read back.
+        InstallDefaultReports(ReportsFolder);   // as the program's start does
         for (const QString& format : {QString("pdf"), QString("xls")}) {
             AuditReport report;
             TfDAC module;
@@ -217,7 +232,10 @@ private slots:
             QVERIFY2(!written.isEmpty(), qPrintable(messages.texts.join('\n')));
             const QString text = format == "pdf" ? PdfText(written) : QString::fromUtf8(ZipMember(written, "xl/sharedStrings.xml"));
             QVERIFY2(text.contains("Auditoria - teste"), qPrintable(text));
-            QCOMPARE(text.count("Paciente alterado"), 3);
+            if (format == "pdf")
+                QVERIFY2(text.contains("Total de registros: 3"), qPrintable(text));
+            else
+                QVERIFY(text.contains("Paciente alterado"));   // shared strings hold each text once
             QVERIFY(text.contains("3 - Secretaria"));
         }
     }

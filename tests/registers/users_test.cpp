@@ -107,7 +107,7 @@ void UsersTest::professionalNamesTheUser()
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(recorded.texts, QStringList());
     QCOMPARE(w.keyEdit()->text(), QString("5"));
-    QCOMPARE(Value("select coalesce(ID_PROFISSIONAL, 0) || '|' || NOME || '|' || PERFIL || '|' || SENHA from USUARIO"
+    QCOMPARE(Value("select coalesce(ID_PROFISSIONAL, 0) || '|' || NOME || '|' || PERFIL || '|' || trim(SENHA) from USUARIO"
                    " where ID_USUARIO = 5"),
              QString("%1|%2|%3|%4").arg(professional.isEmpty() ? "0" : professional,
                                         locked ? name : QString::fromUtf8("Recepção"), profile, "********"));
