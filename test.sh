@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT="$(pwd)"
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 scripts/build.sh sanitize
 
 SYSTEM_FILES=(/etc/firebird/3.0/firebird.conf /var/lib/firebird/3.0/system/security3.fdb)

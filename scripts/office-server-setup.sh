@@ -8,18 +8,31 @@
 #   sudo scripts/office-server-setup.sh --mover ARQUIVO.FDB moves an embedded database there
 #   sudo scripts/office-server-setup.sh --nova-senha        sets a new administrator password
 #
+#   ... --senha-arquivo ARQUIVO                            the administrator password from the
+#                                                           first line of ARQUIVO (0600, yours)
+#
+# The password is never taken from the command line or the environment: it is asked on the
+# terminal (an empty answer, or no terminal, generates one, shown once) or read from a file
+# only its owner may read. The steps run in an order that never exposes the server with an
+# old password: the password is chosen before anything changes and set before the server
+# listens on the network, firebird.conf is written last, and a step that fails puts back the
+# settings and the running server as they were.
+#
 # Settings (environment):
-#   QUELVO_OFFICE_PASSWORD  the administrator password (otherwise asked; an empty answer, or
-#                           no terminal, generates one, shown once)
 #   QUELVO_OFFICE_PORT      the server's TCP port (3050)
 #   QUELVO_OFFICE_BIND      the address it listens on (empty: every interface of the machine)
 #   QUELVO_OFFICE_YES=1     answers yes to the question about a server this script did not set up
+#   QUELVO_OFFICE_BACKUP_TIME  the daily backup's time, HH:MM (otherwise asked; default 02:30)
+#   QUELVO_OFFICE_BACKUP_KEEP  how many daily backups are kept (otherwise asked; default 14)
+#   QUELVO_OFFICE_BACKUP_DIR   where they go (default /var/backups/quelvo2016)
+#   QUELVO_BACKUP_TOOL         the BackupRestore tool (default: on PATH, else the build's)
 #   QUELVO_OFFICE_ROOT      a private root folder instead of the packaged installation: the
 #                           engine's files are copied there, the server runs as the calling user
 #                           from that folder (data in ROOT/data), nothing of the machine's
 #                           own Firebird is touched. For trying the steps and for the tests;
 #                           `--parar` stops that private server.
 set -euo pipefail
+umask 077
 
 FB_HOME=/usr/lib/x86_64-linux-gnu/firebird/3.0
 FB_ETC=/etc/firebird/3.0
@@ -50,18 +63,24 @@ TARGET="$DATA_DIR/$DB_NAME"
 
 MOVE_FROM=""
 NEW_PASSWORD=0
+PASSWORD_FILE=""
 ACTION=setup
 while [ $# -gt 0 ]; do
   case "$1" in
     --mover) MOVE_FROM="${2:?informe o arquivo do banco de dados}"; shift 2 ;;
     --nova-senha) NEW_PASSWORD=1; shift ;;
+    --senha-arquivo) PASSWORD_FILE="${2:?informe o arquivo da senha}"; shift 2 ;;
     --parar) ACTION=stop; shift ;;
-    *) echo "uso: $0 [--mover ARQUIVO.FDB] [--nova-senha] [--parar]" >&2; exit 2 ;;
+    *) echo "uso: $0 [--mover ARQUIVO.FDB] [--nova-senha] [--senha-arquivo ARQUIVO] [--parar]" >&2; exit 2 ;;
   esac
 done
 
 say() { printf '%s\n' "$*" >&2; }
 fail() { say "ERRO: $*"; exit 1; }
+
+if [ -n "${QUELVO_OFFICE_PASSWORD+definida}" ]; then
+  fail "QUELVO_OFFICE_PASSWORD não é mais aceita (a senha ficaria visível para outros programas e no histórico do terminal): use --senha-arquivo ARQUIVO (chmod 600) ou responda à pergunta; nada foi alterado"
+fi
 
 CHANGED=()
 changed() { CHANGED+=("$1"); say "- $1"; }
@@ -100,7 +119,21 @@ service_command() {
 }
 
 server_running() {
-  if [ -n "$PRIVATE_ROOT" ]; then private_pid >/dev/null; else port_open "$PORT"; fi
+  if [ -n "$PRIVATE_ROOT" ]; then
+    private_pid >/dev/null
+  elif command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
+    systemctl is-active --quiet firebird3.0
+  else
+    service firebird3.0 status >/dev/null 2>&1
+  fi
+}
+
+# The port the settings in place name (the engine's 3050 when they name none).
+configured_port() {
+  local port
+  port="$(conf_value RemoteServicePort "$CONF")"
+  [ "$port" = "<none>" ] && port=3050
+  echo "$port"
 }
 
 start_server() {
@@ -113,11 +146,13 @@ start_server() {
   else
     service_command restart
   fi
+  local port
+  port="$(configured_port)"
   for _ in $(seq 1 100); do
-    port_open "$PORT" && return 0
+    port_open "$port" && return 0
     sleep 0.1
   done
-  fail "o servidor Firebird não respondeu na porta $PORT"
+  return 1
 }
 
 if [ "$ACTION" = stop ]; then
@@ -135,12 +170,53 @@ random_password() {
   /usr/bin/python3 -c 'import secrets, string; a = string.ascii_letters + string.digits; print("".join(secrets.choice(a) for _ in range(16)))'
 }
 
+# ---- undoing a run that fails -------------------------------------------------------
+
+# What this run changed that a failure must put back.
+SERVER_WAS_RUNNING=0
+SERVER_STOPPED=0
+CONF_SAVED=""          # firebird.conf as it was, while ours is put in place
+CREATED_TARGET=0       # the database this run created
+MOVED_ORIGINAL=""      # the name the original of --mover now has
+PASSWORD_CHANGED=0     # the new password is in the security database (it cannot be taken back)
+
+put_back() {
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    if [ -n "$CONF_SAVED" ] && [ -f "$CONF_SAVED" ]; then
+      cat "$CONF_SAVED" >"$CONF" && say "firebird.conf voltou a ser como era."
+    fi
+    if [ -n "$MOVED_ORIGINAL" ] && [ -e "$MOVED_ORIGINAL" ] && [ ! -e "$MOVE_FROM" ]; then
+      mv -n "$MOVED_ORIGINAL" "$MOVE_FROM" && rm -f "$TARGET"
+      say "$MOVE_FROM voltou ao seu lugar; o servidor não recebeu o banco de dados."
+    elif [ "$CREATED_TARGET" = 1 ]; then
+      rm -f "$TARGET"
+    fi
+    if [ "$SERVER_STOPPED" = 1 ] && [ "$SERVER_WAS_RUNNING" = 1 ] && ! server_running; then
+      start_server && say "O servidor Firebird voltou a funcionar como antes."
+    fi
+    if [ "$PASSWORD_CHANGED" = 1 ]; then
+      say "A nova senha do administrador já vale no servidor; rode o script de novo com a mesma senha (--senha-arquivo) para concluir."
+    fi
+  fi
+  [ -z "$CONF_SAVED" ] || rm -f "$CONF_SAVED"
+  exit "$status"
+}
+
 # ---- 1. the server installed -------------------------------------------------
 
 PRE_EXISTING=0
+server_present() {
+  if [ -n "$PRIVATE_ROOT" ]; then
+    [ -f "$CONF" ]
+  else
+    dpkg -s firebird3.0-server >/dev/null 2>&1
+  fi
+}
+
 install_server() {
   if [ -n "$PRIVATE_ROOT" ]; then
-    if [ -f "$CONF" ]; then PRE_EXISTING=1; return; fi
+    [ -f "$CONF" ] && return
     # As the package would: the engine's files, its settings, a security database.
     mkdir -p "$PRIVATE_ROOT/lock"
     for dir in intl lib plugins UDF; do cp -rL "$FB_HOME/$dir" "$PRIVATE_ROOT/$dir"; done
@@ -149,20 +225,22 @@ install_server() {
     sed -e '/^[[:space:]]*SecurityDatabase[[:space:]]*=/d' "$FB_ETC/firebird.conf" >"$CONF"
     printf '\nSecurityDatabase = %s\n' "$SECURITY_DB" >>"$CONF"
     echo "# Servidor do consultório: sem apelidos" >"$PRIVATE_ROOT/databases.conf"
-    echo "create database '$SECURITY_DB';" | isql-fb -q >"$PRIVATE_ROOT/isql.out" 2>&1
-    echo "create or alter user SYSDBA password '$(random_password)' using plugin Srp; commit;" \
-      | isql-fb -q -user SYSDBA "$SECURITY_DB" >>"$PRIVATE_ROOT/isql.out" 2>&1 \
-      || fail "não foi possível criar o banco de segurança: $(cat "$PRIVATE_ROOT/isql.out")"
+    if ! echo "create database '$SECURITY_DB';" | isql-fb -q >"$PRIVATE_ROOT/isql.out" 2>&1 \
+       || ! echo "create or alter user SYSDBA password '$(random_password)' using plugin Srp; commit;" \
+            | isql-fb -q -bail -user SYSDBA "$SECURITY_DB" >>"$PRIVATE_ROOT/isql.out" 2>&1; then
+      fail "não foi possível criar o banco de segurança: $(cat "$PRIVATE_ROOT/isql.out")"
+    fi
     touch "$MARKER"
     changed "servidor Firebird preparado em $PRIVATE_ROOT"
   else
     [ "$(id -u)" = 0 ] || fail "rode como administrador da máquina: sudo $0"
-    if dpkg -s firebird3.0-server >/dev/null 2>&1 && command -v isql-fb >/dev/null 2>&1; then
-      PRE_EXISTING=1
+    if server_present && command -v isql-fb >/dev/null 2>&1; then
       return
     fi
-    PRE_EXISTING="$(dpkg -s firebird3.0-server >/dev/null 2>&1 && echo 1 || echo 0)"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y firebird3.0-server firebird3.0-utils >&2
+    # The package's own service listens on this machine only, with a password of its own,
+    # until the steps below have set the office's.
+    (umask 022; DEBIAN_FRONTEND=noninteractive apt-get install -y firebird3.0-server firebird3.0-utils >&2) \
+      || fail "não foi possível instalar os pacotes do servidor Firebird 3"
     [ "$PRE_EXISTING" = 1 ] || touch "$MARKER"
     changed "pacotes do servidor Firebird 3 instalados"
   fi
@@ -182,77 +260,70 @@ ask_consent() {
   else
     fail "nada foi alterado (sem terminal para perguntar; QUELVO_OFFICE_YES=1 confirma)"
   fi
-  touch "$MARKER"
+  CONSENTED=1
 }
 
-# ---- 2. the settings ---------------------------------------------------------
-
-# The value of an active (not commented) key of firebird.conf, or "<none>".
-conf_value() {
-  awk -v key="$1" '
-    { line = $0; sub(/#.*/, "", line) }
-    line ~ "^[[:space:]]*" key "[[:space:]]*=" { sub(/^[^=]*=[[:space:]]*/, "", line); sub(/[[:space:]]+$/, "", line); value = line; found = 1 }
-    END { if (found) print value; else print "<none>" }' "$CONF"
-}
-
-set_conf() {
-  local key="$1" value="$2"
-  [ "$(conf_value "$key")" = "$value" ] && return 0
-  local tmp="$CONF.quelvo-tmp"
-  sed -e "/^[[:space:]]*$key[[:space:]]*=/d" "$CONF" >"$tmp"
-  grep -q '^# Quelvo 2016: servidor do consultório' "$tmp" || printf '\n# Quelvo 2016: servidor do consultório\n' >>"$tmp"
-  printf '%s = %s\n' "$key" "$value" >>"$tmp"
-  cat "$tmp" >"$CONF"   # keeps the file's owner and permissions
-  rm -f "$tmp"
-  changed "firebird.conf: $key = $value"
-}
-
-configure() {
-  set_conf RemoteServicePort "$PORT"
-  set_conf RemoteBindAddress "$BIND"
-  set_conf WireCrypt Required
-}
-
-# ---- 3. the administrator password --------------------------------------------
+# ---- 2. the administrator password (chosen before anything changes) -------------
 
 PASSWORD=""
 PASSWORD_SHOWN=0
 password_set() { grep -q '^senha=definida' "$MARKER" 2>/dev/null; }
+needs_new_password() { ! password_set || [ "$NEW_PASSWORD" = 1 ]; }
+
+# The first line of the file named by --senha-arquivo: a file of this user's (or root's)
+# that nobody else may read or write.
+read_password_file() {
+  [ -f "$PASSWORD_FILE" ] && [ ! -L "$PASSWORD_FILE" ] || fail "o arquivo de senha $PASSWORD_FILE não existe"
+  local owner mode
+  owner="$(stat -c %u "$PASSWORD_FILE")"
+  mode="$(stat -c %a "$PASSWORD_FILE")"
+  if { [ "$owner" != "$(id -u)" ] && [ "$owner" != 0 ]; } || [ $((8#$mode & 8#077)) -ne 0 ]; then
+    fail "o arquivo de senha $PASSWORD_FILE pode ser lido por outros (permissões $mode, dono $(stat -c %U "$PASSWORD_FILE")); use chmod 600; nada foi alterado"
+  fi
+  IFS= read -r PASSWORD <"$PASSWORD_FILE" || [ -n "$PASSWORD" ] \
+    || fail "o arquivo de senha $PASSWORD_FILE está vazio; nada foi alterado"
+  PASSWORD="${PASSWORD%$'\r'}"
+}
 
 choose_password() {
-  PASSWORD="${QUELVO_OFFICE_PASSWORD:-}"
-  if [ -z "$PASSWORD" ] && [ -t 0 ]; then
+  if [ -n "$PASSWORD_FILE" ]; then
+    read_password_file
+  elif needs_new_password && [ -t 0 ]; then
     local again
     read -r -s -p "Senha do administrador do servidor (vazia: gerar uma): " PASSWORD; echo >&2
     if [ -n "$PASSWORD" ]; then
       read -r -s -p "Repita a senha: " again; echo >&2
-      [ "$PASSWORD" = "$again" ] || fail "as senhas não conferem; nada mais foi alterado"
+      [ "$PASSWORD" = "$again" ] || fail "as senhas não conferem; nada foi alterado"
     fi
   fi
-  if [ -z "$PASSWORD" ]; then
+  if [ -z "$PASSWORD" ] && needs_new_password; then
     PASSWORD="$(random_password)"
     PASSWORD_SHOWN=1
   fi
-  case "$PASSWORD" in *"'"* | *'"'* | *' '*) fail "a senha não pode ter aspas nem espaços" ;; esac
+  case "$PASSWORD" in *"'"* | *'"'* | *' '* | *\\*) fail "a senha não pode ter aspas, espaços nem barras invertidas; nada foi alterado" ;; esac
+  return 0
 }
 
+# Set through the engine directly, as the server's user, on the office database (the
+# server is stopped meanwhile: it holds the security database). Nothing listens on the
+# network with the new settings before this step.
 set_password() {
-  if password_set && [ "$NEW_PASSWORD" = 0 ]; then
-    PASSWORD="${QUELVO_OFFICE_PASSWORD:-}"
-    return
+  needs_new_password || return 0
+  if server_running; then
+    stop_server
+    SERVER_STOPPED=1
   fi
-  choose_password
-  stop_server
-  echo "create or alter user SYSDBA password '$PASSWORD' using plugin Srp; commit;" \
-    | as_server_user isql-fb -q -user SYSDBA "$SECURITY_DB" >&2 \
+  printf "create or alter user SYSDBA password '%s' using plugin Srp;\ncommit;\n" "$PASSWORD" \
+    | as_server_user isql-fb -q -bail -user SYSDBA "$TARGET" >&2 \
     || fail "não foi possível definir a senha do administrador"
+  PASSWORD_CHANGED=1
   grep -v '^senha=' "$MARKER" >"$MARKER.tmp" 2>/dev/null || true
   echo "senha=definida" >>"$MARKER.tmp"
   mv "$MARKER.tmp" "$MARKER"
   changed "senha do administrador (SYSDBA) definida"
 }
 
-# ---- 4. the database -----------------------------------------------------------
+# ---- 3. the database -----------------------------------------------------------
 
 sql_count_relations() {
   echo "select 'TABELAS=' || count(*) from rdb\$relations;" \
@@ -261,6 +332,7 @@ sql_count_relations() {
 
 prepare_database() {
   mkdir -p "$DATA_DIR"
+  [ -n "$PRIVATE_ROOT" ] || chown "$SERVER_USER:" "$DATA_DIR"
   if [ -n "$MOVE_FROM" ]; then
     move_database
     return
@@ -269,7 +341,8 @@ prepare_database() {
     return
   fi
   echo "create database '$TARGET' page_size 8192 default character set WIN1252;" \
-    | as_server_user isql-fb -q >&2 || fail "não foi possível criar $TARGET"
+    | as_server_user isql-fb -q -bail >&2 || fail "não foi possível criar $TARGET"
+  CREATED_TARGET=1
   changed "banco de dados criado: $TARGET"
 }
 
@@ -281,6 +354,9 @@ move_database() {
   [ -f "$MOVE_FROM" ] || fail "o banco de dados $MOVE_FROM não existe"
   if [ -e "$TARGET" ]; then
     fail "já existe um banco de dados em $TARGET: ele não será substituído, e $MOVE_FROM fica onde está"
+  fi
+  if [ -e "$moved" ] || [ -L "$moved" ]; then
+    fail "já existe $moved: o original não poderia ser posto de lado com esse nome; renomeie esse arquivo e rode de novo (nada foi movido)"
   fi
   local copy="$DATA_DIR/.$DB_NAME.copia"
   rm -f "$copy"
@@ -299,7 +375,14 @@ move_database() {
   # A link never replaces a file that appeared meanwhile.
   ln "$copy" "$TARGET" || { rm -f "$copy"; fail "não foi possível pôr a cópia em $TARGET"; }
   rm -f "$copy"
-  mv -n "$MOVE_FROM" "$moved"
+  CREATED_TARGET=1
+  # The original is put aside only under a name nobody took meanwhile, and said so only
+  # when it really moved.
+  mv -n "$MOVE_FROM" "$moved" || true
+  if [ -e "$MOVE_FROM" ] || [ ! -e "$moved" ]; then
+    fail "o original $MOVE_FROM não pôde ser renomeado para $moved; nada foi movido"
+  fi
+  MOVED_ORIGINAL="$moved"
   changed "banco de dados movido para $TARGET (o original ficou como $moved)"
 }
 
@@ -315,6 +398,50 @@ own_database() {
   fi
 }
 
+# ---- 4. the settings (written last) ----------------------------------------------
+
+# The value of an active (not commented) key of a firebird.conf, or "<none>".
+conf_value() {
+  awk -v key="$1" '
+    { line = $0; sub(/#.*/, "", line) }
+    line ~ "^[[:space:]]*" key "[[:space:]]*=" { sub(/^[^=]*=[[:space:]]*/, "", line); sub(/[[:space:]]+$/, "", line); value = line; found = 1 }
+    END { if (found) print value; else print "<none>" }' "$2"
+}
+
+# Sets one key in the settings being prepared (a copy of firebird.conf).
+set_conf() {
+  local file="$1" key="$2" value="$3"
+  [ "$(conf_value "$key" "$file")" = "$value" ] && return 0
+  local tmp="$file.key"
+  sed -e "/^[[:space:]]*$key[[:space:]]*=/d" "$file" >"$tmp"
+  grep -q '^# Quelvo 2016: servidor do consultório' "$tmp" || printf '\n# Quelvo 2016: servidor do consultório\n' >>"$tmp"
+  printf '%s = %s\n' "$key" "$value" >>"$tmp"
+  mv "$tmp" "$file"
+  changed "firebird.conf: $key = $value"
+}
+
+# The server listens on the office network, only with encrypted traffic, and opens
+# databases only in the office's data folder.
+configure() {
+  local next
+  next="$(mktemp "$CONF_DIR/.firebird.conf.XXXXXX")"
+  CONF_SAVED="$(mktemp "$CONF_DIR/.firebird.conf.antes.XXXXXX")"
+  cat "$CONF" >"$CONF_SAVED"
+  cat "$CONF" >"$next"
+  set_conf "$next" RemoteServicePort "$PORT"
+  set_conf "$next" RemoteBindAddress "$BIND"
+  set_conf "$next" WireCrypt Required
+  set_conf "$next" DatabaseAccess "Restrict $DATA_DIR"
+  if ! cmp -s "$next" "$CONF"; then
+    if server_running && [ "$SERVER_STOPPED" = 0 ]; then
+      stop_server
+      SERVER_STOPPED=1
+    fi
+    cat "$next" >"$CONF"   # keeps the file's owner and permissions
+  fi
+  rm -f "$next"
+}
+
 # ---- 5. the workstations' lines --------------------------------------------------
 
 host_name() {
@@ -324,11 +451,12 @@ host_name() {
   echo "${address:-$(hostname)}"
 }
 
+# The password goes to isql on its input, never on its command line.
 check_link() {
   [ -n "$PASSWORD" ] || return 0
   local answer
-  answer="$(echo "select 'CRIPTOGRAFIA=' || rdb\$get_context('SYSTEM', 'WIRE_ENCRYPTED') from rdb\$database;" \
-    | env -u FIREBIRD isql-fb -q -user SYSDBA -password "$PASSWORD" "localhost/$PORT:$TARGET" 2>&1 || true)"
+  answer="$(printf "connect 'localhost/%s:%s' user SYSDBA password '%s';\nselect 'CRIPTOGRAFIA=' || rdb\$get_context('SYSTEM', 'WIRE_ENCRYPTED') from rdb\$database;\n" \
+              "$PORT" "$TARGET" "$PASSWORD" | env -u FIREBIRD isql-fb -q 2>&1 || true)"
   case "$answer" in
     *CRIPTOGRAFIA=TRUE*) say "Conferido: o servidor responde na porta $PORT com a senha e a conexão é criptografada." ;;
     *) fail "o servidor não aceitou a conexão de conferência: $answer" ;;
@@ -344,7 +472,7 @@ print_lines() {
     say "Anote-a: ela não será mostrada de novo."
   fi
   say ""
-  say "Em cada computador do consultório, no anydac.ini ao lado do programa:"
+  say "Em cada computador do consultório, no anydac.ini ao lado do programa (só o usuário do programa pode lê-lo: chmod 600):"
   cat <<EOF
 [Firebird]
 ConnectionName=QUELVO
@@ -359,20 +487,100 @@ $password_line
 EOF
 }
 
+# ---- 6. the daily backup ---------------------------------------------------------
+# A systemd timer runs the tool's command line every day through this server (the
+# administrator's password sits in a root-only anydac.ini, never in the unit or argv),
+# keeps the newest backups and never the last verified one away.
+
+backup_tool() {
+  local tool="${QUELVO_BACKUP_TOOL:-}"
+  [ -n "$tool" ] || tool="$(command -v BackupRestore 2>/dev/null || true)"
+  [ -n "$tool" ] || tool="$(cd "$(dirname "$0")/.." && pwd)/build/bin/BackupRestore"
+  echo "$tool"
+}
+
+ask_value() {   # question, default, value from the environment
+  local answer="$3"
+  if [ -z "$answer" ] && [ -t 0 ]; then
+    read -r -p "$1 [$2]: " answer || true
+  fi
+  echo "${answer:-$2}"
+}
+
+install_backup_timer() {
+  local time keep dir tool units conf_dir
+  if [ -n "$PRIVATE_ROOT" ]; then conf_dir="$PRIVATE_ROOT/backup"; else conf_dir=/etc/quelvo2016-backup; fi
+  if [ -z "$PASSWORD" ]; then
+    if [ -f "$conf_dir/anydac.ini" ]; then say "Backup diário: já agendado."; else
+      say "Backup diário: não agendado (rode de novo com --nova-senha para agendá-lo)."; fi
+    return 0
+  fi
+  time="$(ask_value "Horário do backup diário (HH:MM)" 02:30 "${QUELVO_OFFICE_BACKUP_TIME:-}")"
+  [[ "$time" =~ ^([01][0-9]|2[0-3]):[0-5][0-9]$ ]] || fail "horário inválido para o backup diário: $time"
+  keep="$(ask_value "Quantos backups diários manter" 14 "${QUELVO_OFFICE_BACKUP_KEEP:-}")"
+  [[ "$keep" =~ ^[1-9][0-9]*$ ]] || fail "quantidade inválida de backups: $keep"
+  tool="$(backup_tool)"
+  if [ ! -x "$tool" ]; then
+    say "ATENÇÃO: backup diário NÃO agendado: a ferramenta BackupRestore não foi encontrada ($tool)."
+    say "Instale o programa neste computador (ou informe QUELVO_BACKUP_TOOL) e rode este script de novo."
+    return 0
+  fi
+  if [ -n "$PRIVATE_ROOT" ]; then
+    dir="${QUELVO_OFFICE_BACKUP_DIR:-$PRIVATE_ROOT/backups}"
+    units="$PRIVATE_ROOT/systemd"
+  else
+    dir="${QUELVO_OFFICE_BACKUP_DIR:-/var/backups/quelvo2016}"
+    units=/etc/systemd/system
+  fi
+  mkdir -p "$units" "$conf_dir" "$dir"
+  chmod 700 "$conf_dir" "$dir"
+  (
+    umask 077
+    printf '%s\n' "[Firebird]" "ConnectionName=QUELVO" "ServerType=server" "Port=$PORT" "" \
+      "[QUELVO]" "Server=localhost" "Database=$TARGET" "User_Name=SYSDBA" "Password=$PASSWORD" \
+      >"$conf_dir/anydac.ini"
+  )
+  chmod 600 "$conf_dir/anydac.ini"
+  printf '%s\n' "[Unit]" \
+    "Description=Quelvo 2016: backup verificado do banco de dados do consultório" \
+    "After=network.target firebird3.0.service" "" \
+    "[Service]" "Type=oneshot" "UMask=0077" "WorkingDirectory=$conf_dir" \
+    "ExecStart=\"$tool\" --backup --connection \"$conf_dir/anydac.ini\" --database \"$TARGET\" --folder \"$dir\" --keep $keep" \
+    >"$units/quelvo2016-backup.service"
+  printf '%s\n' "[Unit]" "Description=Quelvo 2016: backup diário às $time" "" \
+    "[Timer]" "OnCalendar=*-*-* $time:00" "Persistent=true" "" \
+    "[Install]" "WantedBy=timers.target" >"$units/quelvo2016-backup.timer"
+  if [ -z "$PRIVATE_ROOT" ] && command -v systemctl >/dev/null 2>&1; then
+    systemctl daemon-reload
+    systemctl enable --now quelvo2016-backup.timer >/dev/null
+  fi
+  say "Backup diário às $time em $dir (mantidos $keep; o registro fica em $dir/BackupRestore.log)."
+}
+
 # ---- the run ----------------------------------------------------------------------
 
-install_server
+CONSENTED=0
+server_present && PRE_EXISTING=1
 ask_consent
-configure
-set_password
+choose_password
+trap put_back EXIT
+server_running && SERVER_WAS_RUNNING=1
+install_server
+[ "$CONSENTED" = 0 ] || touch "$MARKER"
 prepare_database
 own_database
+set_password
+configure
 if [ "${#CHANGED[@]}" -gt 0 ] || ! server_running; then
   stop_server
-  start_server
+  SERVER_STOPPED=1
+  start_server || fail "o servidor Firebird não respondeu na porta $PORT"
   say "Servidor Firebird ativo na porta $PORT."
 fi
 check_link
+trap - EXIT
+[ -z "$CONF_SAVED" ] || rm -f "$CONF_SAVED"
+install_backup_timer
 if [ "${#CHANGED[@]}" -eq 0 ]; then
   say "Nada a mudar: o servidor já estava preparado."
 fi

@@ -9,6 +9,7 @@
 #include "data/unitofwork.h"
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -28,11 +29,11 @@ QDateTime FromLocalSeconds(qint64 seconds)
 
 // The first minute after `after` at which this professional has no row starting,
 // passing over `skip` free minutes first: one look at the taken instants ahead,
-// instead of a query per minute.
+// instead of a query per minute. A day is looked at a time, for a year at most.
 QDateTime FreeMinute(TfDAC& module, int idProfissional, const QDateTime& after, int skip)
 {
     qint64 minute = LocalSeconds(after) + 60;
-    for (;;) {
+    for (int day = 0; day < 366; ++day) {
         const qint64 windowEnd = minute + 86400;
         FbQuery query(module.ADUpdateTransaction);
         query.prepare(QStringLiteral("select HH_INICIAL from AGENDA where ID_PROFISSIONAL = ? and HH_INICIAL >= ? "
@@ -53,6 +54,10 @@ QDateTime FreeMinute(TfDAC& module, int idProfissional, const QDateTime& after, 
             --skip;
         }
     }
+    throw std::runtime_error(
+        QStringLiteral("Não há minuto livre para o encaixe no ano seguinte a %1.")
+            .arg(after.toString(QStringLiteral("dd/MM/yyyy hh:mm")))
+            .toStdString());
 }
 
 bool StartTaken(TfDAC& module, int idProfissional, const QDateTime& start)

@@ -8,6 +8,8 @@ namespace {
 
 constexpr int DaysPerRead = 62;
 
+const QString NoHours = QStringLiteral("O profissional não tem horário de atendimento cadastrado!");
+
 bool AttendsSomeDay(const WorkingHours& hours)
 {
     for (const QString& day : hours.days)
@@ -15,6 +17,25 @@ bool AttendsSomeDay(const WorkingHours& hours)
             if (!field.trimmed().isEmpty())
                 return true;
     return false;
+}
+
+// Why no day of the week can ever give a slot of that length (a period without
+// its exit, periods shorter than a consultation, a time that is not HH:MM);
+// empty when some weekday gives one. Said at once, instead of after a year of days.
+QString WeekProblem(const WorkingHours& hours, int length, int idProfissional)
+{
+    const QDate sunday(2000, 1, 2);
+    for (int day = 0; day < 7; ++day) {
+        const QDate date = sunday.addDays(day);
+        const SlotBuild build = BuildSlots(date, hours.fieldsFor(date), length, idProfissional);
+        if (!build.problem.isEmpty())
+            return build.problem;
+        if (!build.rows.isEmpty())
+            return QString();
+    }
+    return QStringLiteral("O horário de atendimento do profissional não comporta uma consulta de %1 minutos. "
+                          "Corrija-o em Parametrizar Profissional.")
+        .arg(length);
 }
 
 } // namespace
@@ -25,7 +46,7 @@ FreeSlotSearch FindNextFreeSlot(TfDAC& module, int idProfissional, const QDate& 
     FreeSlotSearch search;
     const WorkingHours hours = LoadWorkingHours(module, idProfissional);
     if (!hours.found || !AttendsSomeDay(hours)) {
-        search.problem = QStringLiteral("O profissional não tem horário de atendimento cadastrado!");
+        search.problem = NoHours;
         return search;
     }
     const int length = lengthMinutes > 0 ? lengthMinutes : hours.tempoConsulta;
@@ -33,6 +54,9 @@ FreeSlotSearch FindNextFreeSlot(TfDAC& module, int idProfissional, const QDate& 
         search.problem = QStringLiteral("O profissional não tem o tempo da consulta cadastrado!");
         return search;
     }
+    search.problem = WeekProblem(hours, length, idProfissional);
+    if (!search.problem.isEmpty())
+        return search;
     for (int offset = 0; offset < maxDays; offset += DaysPerRead) {
         const QDate first = from.addDays(offset);
         const int days = std::min(DaysPerRead, maxDays - offset);

@@ -8,6 +8,7 @@
 #include "core/appglobals.h"
 #include "core/localtimezone.h"
 #include "core/messageservice.h"
+#include "core/privateprocess.h"
 #include "core/programend.h"
 #include "core/startupfolders.h"
 #include "data/tfdac.h"
@@ -50,6 +51,8 @@ void InstallShippedManual()
 
 int RunQuelvo(int argc, char** argv)
 {
+    // Before anything is written or the engine is loaded.
+    PrepareProcess(QDir::currentPath());
     ReadLocalTimeZoneOnce();
     QuelvoApplication application(argc, argv);
     InstallPortugueseTexts(application);

@@ -1,5 +1,6 @@
 #include "app/tfbackuprestore.h"
 
+#include "app/automaticbackup.h"
 #include "core/appglobals.h"
 #include "core/messageservice.h"
 #include "core/productinfo.h"
@@ -17,7 +18,12 @@ std::function<bool(const QString&, const QString&)>& TfBackupRestore::StartTool(
 {
     static std::function<bool(const QString&, const QString&)> start = [](const QString& program,
                                                                            const QString& folder) {
-        return QProcess::startDetached(program, {}, folder);
+        // Nothing the tool could be asked on its input has an answer here.
+        QProcess process;
+        process.setProgram(program);
+        process.setWorkingDirectory(folder);
+        process.setStandardInputFile(QProcess::nullDevice());
+        return process.startDetached();
     };
     return start;
 }
@@ -80,12 +86,7 @@ TfBackupRestore::TfBackupRestore(QWidget* parent) : TfzForm(QStringLiteral("fBac
 
 void TfBackupRestore::btnExecutarClick()
 {
-    BackupHandOff values = m_values;
-    values.VendorLib = VendorLib;
-    values.Action = rbRestore->isChecked() ? QStringLiteral("Restore") : QStringLiteral("Backup");
-    values.Application = QCoreApplication::applicationFilePath();
-    values.ProductName = ProductInfo.ProductName;
-    if (!WriteBackupHandOff(BackupHandOffPath(), values)) {
+    if (!WriteBackupHandOffFor(rbRestore->isChecked() ? QStringLiteral("Restore") : QStringLiteral("Backup"))) {
         ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(BackupHandOffPath()));
         return;
     }

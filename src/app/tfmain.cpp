@@ -2,6 +2,7 @@
 #include "forms/generalerror.h"
 
 #include "app/actionicons.h"
+#include "app/automaticbackup.h"
 #include "app/actionwindows.h"
 #include "app/fileopener.h"
 #include "app/groupbarstate.h"
@@ -23,6 +24,8 @@
 #include "core/startupfolders.h"
 #include "data/audittrail.h"
 #include "data/backuphandoff.h"
+#include "data/backupstatus.h"
+#include "data/tfdac.h"
 #include "data/schema.h"
 #include "data/tfxdacmanager.h"
 #include "forms/tfzform.h"
@@ -42,6 +45,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -106,6 +110,15 @@ TfMain::TfMain(TfxDACManager* connectionManager, QWidget* parent)
 
     m_statusText = new QLabel(MainStatusText(), this);
     statusBar()->addWidget(m_statusText, 1);
+    m_backupStatus = new QLabel(this);
+    m_backupStatus->setObjectName(QStringLiteral("lblBackupStatus"));
+    statusBar()->addPermanentWidget(m_backupStatus);
+    m_automaticBackup = new AutomaticBackup(this);
+    connect(m_automaticBackup, &AutomaticBackup::finished, this, &TfMain::refreshBackupStatus);
+    // Another workstation's backup shows here too.
+    auto* backupStatusTimer = new QTimer(this);
+    connect(backupStatusTimer, &QTimer::timeout, this, &TfMain::refreshBackupStatus);
+    backupStatusTimer->start(5 * 60 * 1000);
 
     ResetSettingsOnNewVersion();
     RestoreGroupBarState();
@@ -122,6 +135,32 @@ TfMain::~TfMain()
 }
 
 QString TfMain::statusText() const { return m_statusText->text(); }
+
+QString TfMain::backupStatusText()
+{
+    refreshBackupStatus();
+    return m_backupStatus->text();
+}
+
+void TfMain::refreshBackupStatus()
+{
+    if (CurrentProfile.isEmpty()) {
+        m_backupStatus->clear();
+        return;
+    }
+    QDateTime last;
+    try {
+        TfDAC module;
+        last = LastVerifiedBackup(module);
+    } catch (const std::exception&) {
+        m_backupStatus->clear();   // the database cannot be read now; the next look tries again
+        return;
+    }
+    const int warningDays = ReadAutomaticBackupSettings(UxPreferencesPath()).warningDays;
+    const BackupStatus status = DescribeBackupStatus(last, QDateTime::currentDateTime(), warningDays);
+    m_backupStatus->setText(status.text);
+    m_backupStatus->setStyleSheet(status.warning ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+}
 
 TfzForm* TfMain::actionWindow(const QString& actionName) const { return m_windows.value(actionName); }
 
@@ -426,6 +465,7 @@ void TfMain::Login()
     CloseChildWindows();
     OpenModalWindow(u"acLogin"_qs);
     ApplyProfile(CurrentProfile);
+    refreshBackupStatus();
 }
 
 void TfMain::ApplyProfile(const QString& profile)
@@ -645,5 +685,6 @@ void TfMain::closeEvent(QCloseEvent* event)
     if (m_connectionManager && ClosesConnectionsAtExit(AnyDacIniPath()))
         m_connectionManager->FechaConexao();
     SaveGroupBarState();
+    m_automaticBackup->atProgramEnd();
     event->accept();
 }

@@ -29,6 +29,8 @@ struct MainActionDef;
 // " Quelvo 2016 -- Versão 16.1.0.0 -- 04/04/2023 -- Copyright ..."
 QString MainStatusText();
 
+class AutomaticBackup;
+
 class TfMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -39,6 +41,8 @@ public:
 
     QMdiArea* clientArea() const { return m_clientArea; }
     QString statusText() const;
+    // The status line's words about the last verified backup (read again now).
+    QString backupStatusText();
     QToolBar* toolBar() const { return m_toolBar; }
     TfWindowTabs* windowTabs() const { return m_tabs; }
     TfGroupBar* groupBar() const { return m_groupBar; }
@@ -114,6 +118,9 @@ private:
     QMdiArea* m_clientArea = nullptr;
     SessionLock* m_sessionLock = nullptr;
     QLabel* m_statusText = nullptr;
+    QLabel* m_backupStatus = nullptr;
+    AutomaticBackup* m_automaticBackup = nullptr;
+    void refreshBackupStatus();
     QToolBar* m_toolBar = nullptr;
     TfWindowTabs* m_tabs = nullptr;
     TfGroupBar* m_groupBar = nullptr;

@@ -1,11 +1,15 @@
 #include "app/tfpreferences.h"
 
+#include "app/automaticbackup.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "core/messageservice.h"
 #include "update/tfatualizarversao.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -58,7 +62,30 @@ TfPreferences::TfPreferences(QWidget* parent) : TfzPreferences(QStringLiteral("f
     securityForm->addRow(QStringLiteral("Bloquear sem uso após"), spBloqueioMinutos);
     securityForm->addRow(QStringLiteral("Guardar a auditoria por"), spRetencaoAnos);
     layout->addWidget(security);
+
+    auto* backup = new QGroupBox(QStringLiteral("Backup automático"), tsOperacional);
+    auto* backupForm = new QFormLayout(backup);
+    cbBackupAutomatico = new QComboBox(backup);
+    cbBackupAutomatico->setObjectName(QStringLiteral("cbBackupAutomatico"));
+    cbBackupAutomatico->addItems({QStringLiteral("Desligado"), QStringLiteral("Diário, no horário abaixo"),
+                                  QStringLiteral("Ao fechar o programa")});
+    edHorarioBackup = new QTimeEdit(backup);
+    edHorarioBackup->setObjectName(QStringLiteral("edHorarioBackup"));
+    edHorarioBackup->setDisplayFormat(QStringLiteral("HH:mm"));
+    edBackupsMantidos = new QSpinBox(backup);
+    edBackupsMantidos->setObjectName(QStringLiteral("edBackupsMantidos"));
+    edBackupsMantidos->setRange(1, 999);
+    edAvisoBackupDias = new QSpinBox(backup);
+    edAvisoBackupDias->setObjectName(QStringLiteral("edAvisoBackupDias"));
+    edAvisoBackupDias->setRange(1, 365);
+    edAvisoBackupDias->setSuffix(QStringLiteral(" dia(s)"));
+    backupForm->addRow(QStringLiteral("Backup automático"), cbBackupAutomatico);
+    backupForm->addRow(QStringLiteral("Horário"), edHorarioBackup);
+    backupForm->addRow(QStringLiteral("Backups mantidos na pasta"), edBackupsMantidos);
+    backupForm->addRow(QStringLiteral("Avisar quando o último backup tiver mais de"), edAvisoBackupDias);
+    layout->addWidget(backup);
     layout->addStretch(1);
+    connect(cbBackupAutomatico, &QComboBox::currentIndexChanged, this, &TfPreferences::updateBackupControls);
     pcPreferences->addTab(tsOperacional, QStringLiteral("Operacional"));
 }
 
@@ -92,6 +119,23 @@ void TfPreferences::LoadPreferences()
     spBloqueioMinutos->setValue(IniReadString(path, Security, LockKey, QString::number(DefaultLockMinutes)).toInt());
     spRetencaoAnos->setValue(
         IniReadString(path, Audit, RetentionKey, QString::number(DefaultRetentionYears)).toInt());
+    showAutomaticBackup(ReadAutomaticBackupSettings(UxPreferencesPath()));
+}
+
+void TfPreferences::showAutomaticBackup(const AutomaticBackupSettings& settings)
+{
+    cbBackupAutomatico->setCurrentIndex(int(settings.mode));
+    edHorarioBackup->setTime(settings.at);
+    edBackupsMantidos->setValue(settings.keep);
+    edAvisoBackupDias->setValue(settings.warningDays);
+    updateBackupControls();
+}
+
+void TfPreferences::updateBackupControls()
+{
+    const auto mode = AutomaticBackupSettings::Mode(cbBackupAutomatico->currentIndex());
+    edHorarioBackup->setEnabled(mode == AutomaticBackupSettings::Mode::Daily);
+    edBackupsMantidos->setEnabled(mode != AutomaticBackupSettings::Mode::Off);
 }
 
 void TfPreferences::DefaultsOfTab(QWidget* tab)
@@ -102,6 +146,7 @@ void TfPreferences::DefaultsOfTab(QWidget* tab)
     cbDesabilitarAcesso->setChecked(false);
     spBloqueioMinutos->setValue(DefaultLockMinutes);
     spRetencaoAnos->setValue(DefaultRetentionYears);
+    showAutomaticBackup(AutomaticBackupSettings{});
 }
 
 bool TfPreferences::btnAplicarClick()
@@ -112,6 +157,15 @@ bool TfPreferences::btnAplicarClick()
         || !Write(Internet, AccessKey, cbDesabilitarAcesso->isChecked() ? QStringLiteral("S") : QStringLiteral("N"))
         || !Write(Security, LockKey, QString::number(spBloqueioMinutos->value()))
         || !Write(Audit, RetentionKey, QString::number(spRetencaoAnos->value()))) {
+        ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(UxPreferencesPath()));
+        return false;
+    }
+    AutomaticBackupSettings backup;
+    backup.mode = AutomaticBackupSettings::Mode(cbBackupAutomatico->currentIndex());
+    backup.at = edHorarioBackup->time();
+    backup.keep = edBackupsMantidos->value();
+    backup.warningDays = edAvisoBackupDias->value();
+    if (!WriteAutomaticBackupSettings(UxPreferencesPath(), backup)) {
         ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(UxPreferencesPath()));
         return false;
     }

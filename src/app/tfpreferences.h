@@ -5,6 +5,10 @@
 #include "forms/tfzpreferences.h"
 
 class QSpinBox;
+struct AutomaticBackupSettings;
+class QComboBox;
+class QSpinBox;
+class QTimeEdit;
 
 class TfPreferences : public TfzPreferences {
     Q_OBJECT
@@ -26,10 +30,17 @@ public:
     QCheckBox* cbDesabilitarAcesso;
     QSpinBox* spBloqueioMinutos;
     QSpinBox* spRetencaoAnos;
+    // "Backup automático"
+    QComboBox* cbBackupAutomatico;
+    QTimeEdit* edHorarioBackup;
+    QSpinBox* edBackupsMantidos;
+    QSpinBox* edAvisoBackupDias;
 
 protected:
     void DefaultsOfTab(QWidget* tab) override;
 
 private:
     void readInternet();
+    void showAutomaticBackup(const AutomaticBackupSettings& settings);
+    void updateBackupControls();
 };

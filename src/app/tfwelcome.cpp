@@ -111,7 +111,7 @@ void TfWelcome::pnSiteClick()
 {
     QString site = TfAtualizarVersao::DefaultSite();
     if (!site.contains(QStringLiteral("://")))
-        site.prepend(QStringLiteral("http://"));
+        site.prepend(QStringLiteral("https://"));
     if (!OpenSite()(site))
         ShowError(QStringLiteral("Não foi possível abrir o site \"%1\"!").arg(site));
 }

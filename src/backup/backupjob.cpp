@@ -1,5 +1,7 @@
 #include "backup/backupjob.h"
 
+#include "backup/backupcipher.h"
+#include "backup/backupfiles.h"
 #include "data/fbdatabase.h"
 #include "data/fberror.h"
 #include "data/fbquery.h"
@@ -9,11 +11,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStorageInfo>
+
+#include <unistd.h>
 
 namespace {
 
-constexpr int VerboseInterval = 20000;
+// Tables every database of this program has; a backup without them is another program's.
+const QStringList OwnTables = {QStringLiteral("CONTROLE_VERSAO"), QStringLiteral("PACIENTE"),
+                               QStringLiteral("PROFISSIONAL"), QStringLiteral("AGENDA"), QStringLiteral("USUARIO")};
 
 FbConnectParams Params(const BackupTarget& target, const QString& database)
 {
@@ -23,64 +30,144 @@ FbConnectParams Params(const BackupTarget& target, const QString& database)
     params.database = colon > 0 ? prefix.left(colon + 1) + database : database;
     params.user = target.service.user;
     params.password = target.service.password;
+    params.wireCryptRequired = !target.embedded;
     return params;
 }
 
-// A scratch name beside the file that does not exist yet.
-QString FreshName(const QString& base, const QString& suffix)
+// A name beside `base` that nothing uses yet on this machine; through a server
+// the random part keeps it apart from the server's files.
+QString FreshName(const QString& base, const QString& suffix, bool local)
 {
+    if (!local)
+        return base + QStringLiteral("-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) + suffix;
     QString name = base + suffix;
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = base + QStringLiteral("-%1").arg(n) + suffix;
     return name;
 }
 
-void RemoveQuietly(const QString& path)
+QString EngineFolder(const QString& database)
 {
-    if (!path.isEmpty())
-        QFile::remove(path);
+    const qsizetype slash = database.lastIndexOf(u'/');
+    return slash >= 0 ? database.left(slash) : QStringLiteral(".");
 }
 
-// The share done from the verbose output: table n of count.
-class TableProgress {
+QString EngineBaseName(const QString& database)
+{
+    QString name = database.mid(database.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+// Removes a scratch database: through the engine (it may sit on a server),
+// else as a file of this machine.
+void DropQuietly(const BackupTarget& target, const QString& database)
+{
+    if (database.isEmpty())
+        return;
+    try {
+        FbDatabase scratch;
+        scratch.attach(Params(target, database));
+        scratch.drop();
+        return;
+    } catch (const std::exception&) {
+    }
+    if (target.embedded)
+        QFile::remove(database);
+}
+
+// Share done from the bytes moved against the size expected, told at most
+// every 50 ms (and at every line worth showing).
+class ByteProgress {
 public:
-    TableProgress(int tables, ProgressHandler progress) : m_tables(tables), m_progress(std::move(progress)) {}
-    bool operator()(const QString& line)
+    ByteProgress(qint64 expected, const ProgressHandler& progress) : m_expected(expected), m_progress(progress)
     {
-        if (line.contains(QStringLiteral("writing data for table")) || line.contains(QStringLiteral("restoring data for table")))
-            ++m_done;
+        m_clock.start();
+    }
+    void moved(qint64 bytes) { setDone(m_done + bytes); }
+    void setDone(qint64 done)
+    {
+        m_done = done;
+        if (m_progress && m_clock.elapsed() >= 50)
+            report({});
+    }
+    void line(const QString& text)
+    {
         if (m_progress)
-            m_progress(line.trimmed(), m_tables > 0 ? qMin(1.0, double(m_done) / m_tables) : -1.0);
-        return true;
+            report(text);
     }
 
 private:
-    int m_tables;
-    int m_done = 0;
-    ProgressHandler m_progress;
+    void report(const QString& text)
+    {
+        m_progress(text, m_expected > 0 ? qMin(0.99, double(m_done) / double(m_expected)) : -1.0);
+        m_clock.restart();
+    }
+    qint64 m_expected;
+    qint64 m_done = 0;
+    const ProgressHandler& m_progress;
+    QElapsedTimer m_clock;
 };
 
+// The database's size as a guess of the backup's: only for the progress bar.
+qint64 ExpectedSize(const BackupTarget& target)
+{
+    return target.embedded ? QFileInfo(target.database).size() * 6 / 10 : 0;
+}
+
+// Restores the backup file (sealed or plain) into a new database.
+void RestoreFileInto(const BackupTarget& target, const QString& backupFile, const QString& database,
+                     const QString& passphrase, const ProgressHandler& progress, bool replace = false)
+{
+    QFile file(backupFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BackupError(QStringLiteral("Não foi possível ler o arquivo de backup \"%1\".").arg(backupFile));
+    std::unique_ptr<BackupCipher::Reader> opened;
+    if (BackupCipher::IsSealed(file.peek(16)))
+        opened = std::make_unique<BackupCipher::Reader>(file, passphrase);
+    ByteProgress bytes(file.size(), progress);
+    FbService service(target.service);
+    service.restoreFromStream(
+        database,
+        [&](char* buffer, qsizetype capacity) -> qsizetype {
+            const qsizetype got = opened ? opened->read(buffer, capacity) : qMax<qint64>(0, file.read(buffer, capacity));
+            bytes.setDone(file.pos());
+            return got;
+        },
+        [&](const QString& line) {
+            if (line.contains(QStringLiteral("restoring data for table")))
+                bytes.line(line.trimmed());
+            return true;
+        },
+        replace);
+}
+
+// Every workstation's status line shows it; a database of an older version
+// without the table simply has no date to show.
+void RecordVerifiedBackup(const BackupTarget& target, const QDateTime& when, const QString& file)
+{
+    try {
+        FbDatabase connection;
+        connection.attach(Params(target, target.database));
+        FbTransaction transaction(connection, FbTransaction::Mode::ReadWrite);
+        transaction.start();
+        FbQuery update(transaction);
+        update.prepare(QStringLiteral("update CONTROLE_BACKUP set DT_ULTIMO_BACKUP = cast(? as timestamp), ARQUIVO = ? "
+                                      "where ID = 1"));
+        update.setParams({when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QFileInfo(file).fileName().left(250)});
+        update.execute();
+        transaction.commit();
+    } catch (const std::exception&) {
+    }
+}
+
+bool NoRoomText(const QString& text)
+{
+    return text.contains(QStringLiteral("No space left"), Qt::CaseInsensitive)
+           || text.contains(QStringLiteral("espaço"), Qt::CaseInsensitive);
+}
+
 } // namespace
-
-QString BackupFileName(const QString& database, const QDateTime& when)
-{
-    QString base = QFileInfo(database.section(u':', -1)).completeBaseName();
-    if (base.isEmpty())
-        base = QStringLiteral("banco");
-    return base + u'_' + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".fbk");
-}
-
-QString EngineFailureText(const std::exception& error)
-{
-    const auto* engine = dynamic_cast<const FbError*>(&error);
-    if (!engine)
-        return QString::fromUtf8(error.what());
-    if (engine->has(FbCode::LoginFailed))
-        return QStringLiteral("Usuário ou senha do servidor de banco de dados inválidos.");
-    if (engine->has(FbCode::Unavailable) || engine->has(FbCode::NetworkError) || engine->has(FbCode::ConnectReject))
-        return QStringLiteral("O servidor de banco de dados não está disponível.\n\n") + engine->message();
-    return engine->message();
-}
 
 TableCounts CountRows(const BackupTarget& target, const QString& database)
 {
@@ -112,6 +199,7 @@ TableCounts CountRows(const BackupTarget& target, const QString& database)
 
 void EnsureNotInUse(const BackupTarget& target)
 {
+    const QString advice = QStringLiteral("Feche o Quelvo 2016 em todas as estações e tente novamente.");
     qint64 others = 0;
     try {
         FbDatabase connection;
@@ -125,37 +213,39 @@ void EnsureNotInUse(const BackupTarget& target)
         query.next();
         others = query.value(0).toLongLong();
     } catch (const FbError& error) {
-        // The embedded engine keeps a database to the process that opened it.
-        if (error.has(FbCode::LoginFailed) || error.has(FbCode::Unavailable) || error.has(FbCode::NetworkError))
+        if (error.has(FbCode::LoginFailed) || error.has(FbCode::Unavailable) || error.has(FbCode::NetworkError)
+            || error.has(FbCode::NetworkFailure) || error.has(FbCode::ConnectReject))
             throw BackupError(EngineFailureText(error));
-        if (QFileInfo::exists(target.database))
-            throw BackupError(QStringLiteral("O banco de dados \"%1\" está aberto por outro programa.\n"
-                                             "Feche o Quelvo 2016 em todas as estações e tente novamente.\n\n%2")
-                                  .arg(target.database, error.message()));
+        if (!target.embedded || QFileInfo::exists(target.database))
+            throw BackupError(QStringLiteral("O banco de dados \"%1\" está em uso e não pode ser substituído.\n%2")
+                                  .arg(target.database, advice));
         return;   // nothing there yet: a restore may create it
     }
     if (others > 0)
-        throw BackupError(QStringLiteral("O banco de dados \"%1\" está aberto em %2 conexão(ões).\n"
-                                         "Feche o Quelvo 2016 em todas as estações e tente novamente.")
+        throw BackupError(QStringLiteral("O banco de dados \"%1\" está aberto em %2 conexão(ões) e não pode ser "
+                                         "substituído.\n%3")
                               .arg(target.database)
-                              .arg(others));
+                              .arg(others)
+                              .arg(advice));
 }
 
-BackupReport RunBackup(const BackupTarget& target, const QString& folder, const ProgressHandler& progress, bool verify)
+BackupReport RunBackup(const BackupTarget& target, const QString& folder, const ProgressHandler& progress,
+                       const BackupOptions& options)
 {
-    if (folder.trimmed().isEmpty())
-        throw BackupError(QStringLiteral("A pasta de backup não foi informada."));
-    if (!QDir().mkpath(folder))
-        throw BackupError(QStringLiteral("Não foi possível criar a pasta de backup \"%1\".").arg(folder));
+    PrepareBackupFolder(folder);
     const QFileInfo database(target.database);
     const QStorageInfo storage(folder);
-    if (database.isFile() && storage.isValid() && storage.bytesAvailable() < database.size() / 2)
+    if (target.embedded && database.isFile() && storage.isValid() && storage.bytesAvailable() < database.size() / 2)
         throw BackupError(QStringLiteral("Espaço insuficiente na pasta de backup \"%1\": %2 MB livres.")
                               .arg(folder)
                               .arg(storage.bytesAvailable() / (1024 * 1024)));
 
     BackupReport report;
-    report.file = QDir(folder).absoluteFilePath(BackupFileName(target.database, QDateTime::currentDateTime()));
+    const bool sealed = !options.passphrase.isEmpty();
+    const QDateTime when = QDateTime::currentDateTime();
+    report.file = FreshName(QDir(folder).absoluteFilePath(BackupFileName(target.database, when, sealed)
+                                                              .chopped(sealed ? 8 : 4)),
+                            sealed ? QStringLiteral(".fbk.aes") : QStringLiteral(".fbk"), true);
     TableCounts before;
     try {
         before = CountRows(target, target.database);
@@ -163,52 +253,108 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
         throw BackupError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\n\n%2")
                               .arg(target.database, EngineFailureText(error)));
     }
+
+    // The bytes go to a scratch name first: only a backup the engine finished
+    // carries a backup's name.
+    const QString partial = FreshName(report.file, QStringLiteral(".parcial"), true);
     QElapsedTimer clock;
     clock.start();
     try {
+        std::unique_ptr<QFile> out = CreatePrivateFile(partial);
+        std::unique_ptr<BackupCipher::Writer> seal;
+        if (sealed)
+            seal = std::make_unique<BackupCipher::Writer>(*out, options.passphrase);
+        ByteProgress bytes(ExpectedSize(target), progress);
+        if (progress)
+            progress(QStringLiteral("Copiando o banco de dados..."), 0);
         FbService service(target.service);
-        service.backup(target.database, report.file, VerboseInterval,
-                       [counter = TableProgress(int(before.size()), progress)](const QString& line) mutable {
-                           return counter(line);
-                       });
+        service.backupToStream(target.database, [&](const char* data, qsizetype size) {
+            if (seal)
+                seal->write(data, size);
+            else if (out->write(data, size) != size)
+                throw BackupError(QStringLiteral("Não foi possível gravar o backup em \"%1\": %2.")
+                                      .arg(folder, out->errorString()));
+            bytes.moved(size);
+        });
+        if (seal)
+            seal->finish();
+        if (!out->flush() || ::fsync(out->handle()) != 0)
+            throw BackupError(QStringLiteral("Não foi possível gravar o backup em \"%1\": %2.")
+                                  .arg(folder, out->errorString()));
+        out->close();
+        if (!QFile::rename(partial, report.file))
+            throw BackupError(QStringLiteral("Não foi possível dar nome ao backup \"%1\".").arg(report.file));
     } catch (const std::exception& error) {
-        RemoveQuietly(report.file);
-        throw BackupError(QStringLiteral("O backup falhou; o banco de dados não foi alterado.\n\n")
+        QFile::remove(partial);
+        throw BackupError(QStringLiteral("O backup falhou; nenhum arquivo de backup foi gravado e o banco de dados "
+                                         "não foi alterado.\n\n")
                           + EngineFailureText(error));
     }
     report.milliseconds = clock.elapsed();
     report.size = QFileInfo(report.file).size();
-    if (!verify)
+    if (!options.verify) {
+        if (progress)
+            progress(QStringLiteral("Backup gravado."), 1.0);
         return report;
+    }
 
-    // The copy is good only when it restores and holds the tables and rows.
+    // The copy is good only when it restores and holds the tables and rows. The
+    // trial database goes beside the database, where the engine writes.
+    const auto keepNotVerified = [&](const QString& reason) {
+        const QString renamed = FreshName(QDir(folder).absoluteFilePath(BackupFileName(target.database, when, sealed, false)
+                                                                            .chopped(sealed ? 8 : 4)),
+                                          sealed ? QStringLiteral(".fbk.aes") : QStringLiteral(".fbk"), true);
+        if (QFile::rename(report.file, renamed))
+            report.file = renamed;
+        report.verified = false;
+        report.notVerifiedReason = reason;
+        return report;
+    };
+    const QString scratchFolder = EngineFolder(target.database);
+    if (target.embedded) {
+        const QStorageInfo scratchStorage(scratchFolder);
+        if (scratchStorage.isValid() && scratchStorage.bytesAvailable() < database.size() + (8 << 20))
+            return keepNotVerified(QStringLiteral("Não há espaço livre em \"%1\" para a restauração de teste "
+                                                  "(%2 MB livres, %3 MB necessários).")
+                                       .arg(scratchFolder)
+                                       .arg(scratchStorage.bytesAvailable() / (1024 * 1024))
+                                       .arg((database.size() >> 20) + 8));
+    }
     clock.restart();
-    const QString scratch = FreshName(report.file, QStringLiteral(".verifica.fdb"));
+    const QString scratch = FreshName(scratchFolder + u'/' + EngineBaseName(target.database) + QStringLiteral(".verifica"),
+                                      QStringLiteral(".fdb"), target.embedded);
     try {
         if (progress)
             progress(QStringLiteral("Verificando a cópia..."), -1);
-        FbService service(target.service);
-        service.restore(report.file, scratch, VerboseInterval, {});
+        RestoreFileInto(target, report.file, scratch, options.passphrase, {});
         report.counts = CountRows(target, scratch);
     } catch (const std::exception& error) {
-        RemoveQuietly(scratch);
-        RemoveQuietly(report.file);
+        DropQuietly(target, scratch);
+        const QString text = EngineFailureText(error);
+        if (NoRoomText(text) || NoRoomText(QString::fromUtf8(error.what())))
+            return keepNotVerified(QStringLiteral("Faltou espaço para a restauração de teste.\n\n") + text);
+        QFile::remove(report.file);
         throw BackupError(QStringLiteral("A cópia gravada não pôde ser restaurada na verificação e foi descartada.\n\n")
-                          + EngineFailureText(error));
+                          + text);
     }
-    RemoveQuietly(scratch);
+    DropQuietly(target, scratch);
     report.verifyMilliseconds = clock.elapsed();
     if (report.counts.keys() != before.keys()) {
-        RemoveQuietly(report.file);
+        QFile::remove(report.file);
         throw BackupError(QStringLiteral("A cópia gravada não contém as mesmas tabelas do banco de dados e foi descartada."));
     }
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (report.counts.value(it.key()) != it.value())
             report.differences << it.key();
+    report.verified = true;
+    RecordVerifiedBackup(target, when, report.file);
+    if (progress)
+        progress(QStringLiteral("Backup verificado."), 1.0);
     return report;
 }
 
-RestoreReport RestoreToNewFile(const BackupTarget& target, const QString& backupFile, const ProgressHandler& progress)
+RestoreReport RestoreToNewFile(const BackupTarget& target, const QString& backupFile, const ProgressHandler& progress,
+                               const QString& passphrase)
 {
     if (!QFileInfo(backupFile).isFile())
         throw BackupError(QStringLiteral("Arquivo de backup não encontrado: \"%1\".").arg(backupFile));
@@ -216,31 +362,39 @@ RestoreReport RestoreToNewFile(const BackupTarget& target, const QString& backup
     if (!probe.open(QIODevice::ReadOnly))
         throw BackupError(QStringLiteral("Não foi possível ler o arquivo de backup \"%1\".").arg(backupFile));
     probe.close();
-    const QFileInfo database(target.database);
-    const QStorageInfo storage(database.absolutePath());
-    if (storage.isValid() && storage.bytesAvailable() < QFileInfo(backupFile).size())
-        throw BackupError(QStringLiteral("Espaço insuficiente para restaurar em \"%1\": %2 MB livres.")
-                              .arg(database.absolutePath())
-                              .arg(storage.bytesAvailable() / (1024 * 1024)));
-    if (!QDir().mkpath(database.absolutePath()))
-        throw BackupError(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(database.absolutePath()));
+    const QString folder = EngineFolder(target.database);
+    if (target.embedded) {
+        const QStorageInfo storage(folder);
+        if (storage.isValid() && storage.bytesAvailable() < QFileInfo(backupFile).size())
+            throw BackupError(QStringLiteral("Espaço insuficiente para restaurar em \"%1\": %2 MB livres.")
+                                  .arg(folder)
+                                  .arg(storage.bytesAvailable() / (1024 * 1024)));
+        if (!QDir().mkpath(folder))
+            throw BackupError(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
+    }
 
     RestoreReport report;
-    report.restoredFile = FreshName(database.absolutePath() + u'/' + database.completeBaseName(),
-                                    QStringLiteral(".restaurado.fdb"));
+    // Never a name in use: a restored copy kept from an earlier run stays as it is.
+    report.restoredFile = FreshName(folder + u'/' + EngineBaseName(target.database), QStringLiteral(".restaurado.fdb"),
+                                    target.embedded);
     QElapsedTimer clock;
     clock.start();
     try {
-        FbService service(target.service);
-        service.restore(backupFile, report.restoredFile, VerboseInterval,
-                        [counter = TableProgress(0, progress)](const QString& line) mutable { return counter(line); });
+        RestoreFileInto(target, backupFile, report.restoredFile, passphrase, progress);
         report.milliseconds = clock.elapsed();
         report.counts = CountRows(target, report.restoredFile);
     } catch (const std::exception& error) {
-        RemoveQuietly(report.restoredFile);
+        DropQuietly(target, report.restoredFile);
         throw BackupError(QStringLiteral("A restauração falhou; o banco de dados não foi alterado.\n\n")
                           + EngineFailureText(error));
     }
+    for (const QString& table : OwnTables)
+        if (!report.counts.contains(table)) {
+            DropQuietly(target, report.restoredFile);
+            throw BackupError(QStringLiteral("O arquivo \"%1\" não é um backup do banco de dados do Quelvo 2016 "
+                                             "(falta a tabela %2). Nada foi alterado.")
+                                  .arg(QFileInfo(backupFile).fileName(), table));
+        }
     return report;
 }
 
@@ -251,18 +405,50 @@ QString ReplaceDatabase(const QString& database, const QString& restoredFile)
     if (info.exists()) {
         previous = FreshName(info.absolutePath() + u'/' + info.completeBaseName() + QStringLiteral(".anterior-")
                                  + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")),
-                             QStringLiteral(".fdb"));
+                             QStringLiteral(".fdb"), true);
         if (!QFile::rename(database, previous))
             throw BackupError(QStringLiteral("Não foi possível renomear o banco de dados \"%1\"; ele não foi alterado.\n"
                                              "O banco restaurado está em \"%2\".")
                                   .arg(database, restoredFile));
     }
     if (!QFile::rename(restoredFile, database)) {
-        if (!previous.isEmpty())
-            QFile::rename(previous, database);
+        if (!previous.isEmpty() && !QFile::rename(previous, database))
+            throw BackupError(QStringLiteral("Não foi possível colocar o banco restaurado no lugar de \"%1\", nem "
+                                             "devolver o banco anterior.\nO banco anterior está em \"%2\" e o "
+                                             "restaurado em \"%3\": renomeie um deles para \"%1\".")
+                                  .arg(database, previous, restoredFile));
         throw BackupError(QStringLiteral("Não foi possível colocar o banco restaurado no lugar de \"%1\"; "
                                          "o banco de dados não foi alterado.\nO banco restaurado está em \"%2\".")
                               .arg(database, restoredFile));
     }
     return previous;
+}
+
+QString ReplaceServerDatabase(const BackupTarget& target, const QString& backupFile, const QString& restoredFile,
+                              const QString& passphrase)
+{
+    EnsureNotInUse(target);
+    const QString kept = EngineFolder(target.database) + u'/' + EngineBaseName(target.database)
+                         + QStringLiteral(".anterior-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".fbk");
+    try {
+        FbService service(target.service);
+        service.backup(target.database, kept, 20000, {});
+    } catch (const std::exception& error) {
+        throw BackupError(QStringLiteral("Não foi possível guardar o banco atual antes de substituí-lo; nada foi "
+                                         "alterado.\nO banco restaurado está no servidor em \"%1\".\n\n%2")
+                              .arg(restoredFile, EngineFailureText(error)));
+    }
+    try {
+        RestoreFileInto(target, backupFile, target.database, passphrase, {}, true);
+        CountRows(target, target.database);
+    } catch (const std::exception& error) {
+        throw BackupError(QStringLiteral("A substituição do banco de dados no servidor falhou.\n"
+                                         "O banco restaurado e conferido está no servidor em \"%1\" e o banco "
+                                         "anterior foi guardado em \"%2\": peça ao responsável pelo servidor "
+                                         "que coloque um deles no lugar de \"%3\".\n\n%4")
+                              .arg(restoredFile, kept, target.database, EngineFailureText(error)));
+    }
+    DropQuietly(target, restoredFile);
+    return kept;
 }

@@ -1,5 +1,7 @@
 #include "backup/tfbackuprestoretool.h"
 
+#include "backup/backupcipher.h"
+#include "backup/offthread.h"
 #include "core/messageservice.h"
 
 #include <QCloseEvent>
@@ -7,7 +9,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -41,6 +45,17 @@ std::function<QString(QWidget*, const QString&)>& TfBackupRestoreTool::ChooseBac
     return choose;
 }
 
+std::function<QString(QWidget*, const QString&)>& TfBackupRestoreTool::AskPassphrase()
+{
+    static std::function<QString(QWidget*, const QString&)> ask = [](QWidget* parent, const QString& prompt) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, QStringLiteral("Senha do backup"), prompt,
+                                                   QLineEdit::Password, QString(), &ok);
+        return ok ? text : QString();
+    };
+    return ask;
+}
+
 TfBackupRestoreTool::TfBackupRestoreTool(const ToolSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings)
 {
@@ -70,6 +85,9 @@ TfBackupRestoreTool::TfBackupRestoreTool(const ToolSettings& settings, QWidget* 
     lblPasta->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(lblBanco);
     layout->addWidget(lblPasta);
+    cbSenha = new QCheckBox(QStringLiteral("Proteger o backup com senha (criptografado)"), this);
+    cbSenha->setObjectName(QStringLiteral("cbSenha"));
+    layout->addWidget(cbSenha);
 
     pbProgresso = new QProgressBar(this);
     pbProgresso->setObjectName(QStringLiteral("pbProgresso"));
@@ -113,6 +131,7 @@ void TfBackupRestoreTool::showTargets()
                       + (backup ? m_settings.backup.database : m_settings.restore.database));
     lblPasta->setText((backup ? QStringLiteral("Pasta de backup: ") : QStringLiteral("Pasta dos backups a restaurar: "))
                       + (backup ? m_settings.folderBackup : m_settings.folderRestore));
+    cbSenha->setVisible(backup);
 }
 
 void TfBackupRestoreTool::setBusy(bool busy)
@@ -122,6 +141,7 @@ void TfBackupRestoreTool::setBusy(bool busy)
     btnFechar->setEnabled(!busy);
     rbBackup->setEnabled(!busy);
     rbRestore->setEnabled(!busy);
+    cbSenha->setEnabled(!busy);
 }
 
 void TfBackupRestoreTool::log(const QString& line)
@@ -132,6 +152,8 @@ void TfBackupRestoreTool::log(const QString& line)
 
 void TfBackupRestoreTool::progress(const QString& line, double share)
 {
+    if (line.startsWith(QStringLiteral("Verificando")))
+        lblEtapa->setText(line);
     log(line);
     if (share < 0)
         pbProgresso->setRange(0, 0);
@@ -139,8 +161,14 @@ void TfBackupRestoreTool::progress(const QString& line, double share)
         pbProgresso->setRange(0, 1000);
         pbProgresso->setValue(int(share * 1000));
     }
-    // The engine works while the window keeps painting; nothing else can be started meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+ProgressHandler TfBackupRestoreTool::progressFromWork()
+{
+    // The work runs on its own thread; the window hears of it through its event loop.
+    return [this](const QString& line, double share) {
+        QMetaObject::invokeMethod(this, [this, line, share] { progress(line, share); }, Qt::QueuedConnection);
+    };
 }
 
 void TfBackupRestoreTool::btnIniciarClick()
@@ -168,15 +196,34 @@ void TfBackupRestoreTool::btnIniciarClick()
 
 void TfBackupRestoreTool::runBackup()
 {
+    BackupOptions options;
+    if (cbSenha->isChecked()) {
+        options.passphrase = AskPassphrase()(this, QStringLiteral("Senha para proteger o backup:"));
+        if (options.passphrase.isEmpty()) {
+            lblEtapa->setText(QStringLiteral("Backup cancelado: nenhuma senha informada."));
+            return;
+        }
+        if (AskPassphrase()(this, QStringLiteral("Repita a senha:")) != options.passphrase) {
+            lblEtapa->setText(QStringLiteral("Backup cancelado."));
+            ShowWarning(QStringLiteral("As senhas digitadas não conferem. O backup não foi feito."));
+            return;
+        }
+    }
     lblEtapa->setText(QStringLiteral("Fazendo o backup..."));
     pbProgresso->setValue(0);
-    const auto handler = [this](const QString& line, double share) {
-        if (line.startsWith(QStringLiteral("Verificando")))
-            lblEtapa->setText(line);
-        progress(line, share);
-    };
-    const BackupReport report = RunBackup(m_settings.backup, m_settings.folderBackup, handler);
+    const ProgressHandler handler = progressFromWork();
+    const BackupReport report =
+        RunOffThread([&] { return RunBackup(m_settings.backup, m_settings.folderBackup, handler, options); });
     pbProgresso->setValue(1000);
+    if (!report.verified) {
+        const QString text = QStringLiteral("O backup foi gravado em \"%1\", mas NÃO pôde ser verificado.\n\n%2\n\n"
+                                            "Libere espaço e faça um novo backup assim que possível.")
+                                 .arg(report.file, report.notVerifiedReason);
+        lblEtapa->setText(QStringLiteral("Backup gravado, não verificado."));
+        log(text);
+        ShowWarning(text);
+        return;
+    }
     QString text = QStringLiteral("Backup concluído e verificado.\n\nArquivo: %1\nTamanho: %2\nTempo: %3 "
                                   "(verificação: %4)\nTabelas: %5, linhas: %6")
                        .arg(report.file, Megabytes(report.size), Seconds(report.milliseconds),
@@ -200,11 +247,20 @@ void TfBackupRestoreTool::runRestore()
         return;
     }
     const QString database = m_settings.restore.database;
+    QString passphrase;
+    if (BackupCipher::IsSealedFile(backupFile)) {
+        passphrase = AskPassphrase()(this, QStringLiteral("Este backup é protegido por senha. Senha:"));
+        if (passphrase.isEmpty()) {
+            lblEtapa->setText(QStringLiteral("Restauração cancelada: nenhuma senha informada."));
+            return;
+        }
+    }
     lblEtapa->setText(QStringLiteral("Conferindo se o banco de dados está em uso..."));
     EnsureNotInUse(m_settings.restore);
     lblEtapa->setText(QStringLiteral("Restaurando em um arquivo novo..."));
+    const ProgressHandler handler = progressFromWork();
     const RestoreReport report =
-        RestoreToNewFile(m_settings.restore, backupFile, [this](const QString& line, double share) { progress(line, share); });
+        RunOffThread([&] { return RestoreToNewFile(m_settings.restore, backupFile, handler, passphrase); });
     pbProgresso->setValue(1000);
     const QString question =
         QStringLiteral("O backup \"%1\" foi restaurado com sucesso em \"%2\" (%3 tabelas, %4 linhas, %5).\n\n"
@@ -228,7 +284,10 @@ void TfBackupRestoreTool::runRestore()
     } catch (const BackupError& error) {
         throw BackupError(error.text() + QStringLiteral("\n\nO banco restaurado ficou em \"%1\".").arg(report.restoredFile));
     }
-    const QString previous = ReplaceDatabase(database, report.restoredFile);
+    const QString previous =
+        m_settings.restore.embedded
+            ? ReplaceDatabase(database, report.restoredFile)
+            : RunOffThread([&] { return ReplaceServerDatabase(m_settings.restore, backupFile, report.restoredFile, passphrase); });
     const QString text = previous.isEmpty()
                              ? QStringLiteral("Restauração concluída: \"%1\".").arg(database)
                              : QStringLiteral("Restauração concluída: \"%1\".\nO banco anterior foi mantido em \"%2\".")

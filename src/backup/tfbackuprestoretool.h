@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -23,6 +24,8 @@ public:
 
     // The backup file the user picks in the folder; empty when cancelled. Tests replace it.
     static std::function<QString(QWidget* parent, const QString& folder)>& ChooseBackup();
+    // The passphrase typed for a prompt; empty when cancelled. Tests replace it.
+    static std::function<QString(QWidget* parent, const QString& prompt)>& AskPassphrase();
 
     void btnIniciarClick();
     bool Busy() const { return m_busy; }
@@ -31,6 +34,7 @@ public:
     QRadioButton* rbRestore;
     QLabel* lblBanco;
     QLabel* lblPasta;
+    QCheckBox* cbSenha;
     QProgressBar* pbProgresso;
     QLabel* lblEtapa;
     QPlainTextEdit* mmLog;
@@ -46,6 +50,7 @@ private:
     void runRestore();
     void showTargets();
     void progress(const QString& line, double share);
+    ProgressHandler progressFromWork();
     void log(const QString& line);
     void setBusy(bool busy);
 

@@ -4,6 +4,7 @@
 #include "data/backuphandoff.h"
 #include "data/connectiondefinition.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,24 +34,36 @@ ToolSettings ReadToolSettings(const QString& iniPath, const QString& workingFold
     settings.folderBackup = Absolute(read("FolderBackup"), workingFolder);
     settings.folderRestore = Absolute(read("FolderRestore"), workingFolder);
 
-    ServiceTarget service;
-    bool embedded = true;
     const QString application = read("Application");
-    if (!application.isEmpty()) {
-        const ConnectionDefinition connection =
-            ReadConnectionDefinition(QFileInfo(application).absolutePath() + QStringLiteral("/anydac.ini"));
-        if (!connection.isEmbedded() && !connection.server.isEmpty()) {
-            embedded = false;
-            service.serviceManager = (connection.port.isEmpty() ? connection.server
-                                                                : connection.server + u'/' + connection.port)
-                                     + QStringLiteral(":service_mgr");
-            service.password = ServerPassword();
-        }
-    }
-    settings.backup = {service, Absolute(read("DatabaseBackup"), workingFolder), embedded};
+    const QString anyDacIni = application.isEmpty()
+                                  ? QCoreApplication::applicationDirPath() + QStringLiteral("/anydac.ini")
+                                  : QFileInfo(application).absolutePath() + QStringLiteral("/anydac.ini");
+    const BackupTarget target = TargetOf(ReadConnectionDefinition(anyDacIni));
+    // Through a server, paths are the server's: they stay as written.
+    const auto database = [&](const char* key) {
+        return target.embedded ? Absolute(read(key), workingFolder) : read(key);
+    };
+    settings.backup = target;
+    settings.backup.database = database("DatabaseBackup");
     settings.restore = settings.backup;
-    const QString restoreTarget = Absolute(read("DatabaseRestore"), workingFolder);
+    const QString restoreTarget = database("DatabaseRestore");
     if (!restoreTarget.isEmpty())
         settings.restore.database = restoreTarget;
     return settings;
+}
+
+BackupTarget TargetOf(const ConnectionDefinition& connection)
+{
+    BackupTarget target;
+    // The same user and password the program connects with.
+    target.service.user = connection.effectiveUser();
+    target.service.password = connection.effectivePassword(ServerPassword());
+    if (connection.usesServer()) {
+        target.embedded = false;
+        target.service.serviceManager = (connection.port.isEmpty() ? connection.server
+                                                                   : connection.server + u'/' + connection.port)
+                                        + QStringLiteral(":service_mgr");
+        target.service.wireCryptRequired = true;
+    }
+    return target;
 }

@@ -12,5 +12,13 @@ struct ToolSettings {
     BackupTarget restore;    // the database a restore replaces (DatabaseRestore, else the same)
 };
 
-// Paths relative to the working folder are made absolute against it.
+struct ConnectionDefinition;
+
+// The engine the program's connection reaches, with its user and password
+// (anydac.ini's User_Name and Password, else the defaults); no database yet.
+BackupTarget TargetOf(const ConnectionDefinition& connection);
+
+// Paths relative to the working folder are made absolute against it. The
+// connection comes from the anydac.ini beside the Application the file names,
+// else beside this executable.
 ToolSettings ReadToolSettings(const QString& iniPath, const QString& workingFolder);

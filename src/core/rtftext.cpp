@@ -1,7 +1,8 @@
 #include "core/rtftext.h"
 
+#include "core/win1252.h"
+
 #include <QFile>
-#include <QStringDecoder>
 
 #include <cctype>
 #include <vector>
@@ -184,8 +185,7 @@ private:
     {
         if (m_bytes.isEmpty())
             return;
-        QStringDecoder decoder("windows-1252");
-        const QString text = decoder.isValid() ? decoder.decode(m_bytes) : QString::fromLatin1(m_bytes);
+        const QString text = FromWin1252(m_bytes);
         m_bytes.clear();
         writeRun(text.toHtmlEscaped());
     }

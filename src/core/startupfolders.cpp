@@ -132,3 +132,10 @@ void ResetSettingsOnNewVersion()
     RemoveFiles(ProfilesFolder, QStringLiteral("*.txt"));
     IniWriteString(UxPreferencesPath(), InterfaceSection, key, ProductInfo.ProductVersion);
 }
+
+bool EarlierStartRecorded()
+{
+    const QString unset = QStringLiteral("?");
+    return IniReadString(UxPreferencesPath(), InterfaceSection, QStringLiteral("ProductVersion"), unset) != unset
+           || QFileInfo::exists(RzPreferencesPath());
+}

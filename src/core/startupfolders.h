@@ -31,3 +31,9 @@ void ResolveHelpPaths();
 // Once per new ProductVersion: forgets window positions (rzPreferences.ini) and
 // grid layouts (Perfis/*.txt) and records the version in uxPreferences.ini.
 void ResetSettingsOnNewVersion();
+
+// Whether the settings show that the program has run here before: a version
+// recorded in uxPreferences.ini (written once the database was open) or window
+// positions in rzPreferences.ini. The folder keys PrepareFolders writes do not
+// count: a first start stopped early writes them too.
+bool EarlierStartRecorded();

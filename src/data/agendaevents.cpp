@@ -136,7 +136,6 @@ bool AgendaEventListener::listen(const QString& eventName)
         });
     } catch (...) {
         m_queue.reset();
-        emit lost();
         return false;
     }
     return true;
@@ -156,7 +155,6 @@ void AgendaEventListener::Delivered(quint64 generation, const QByteArray& counts
             FbClient::guarded([&](Firebird::ThrowStatusWrapper* status) { m_database.attachment()->ping(status); });
         } catch (...) {
             stop();
-            emit lost();
         }
         return;
     }
@@ -185,7 +183,6 @@ void AgendaEventListener::Delivered(quint64 generation, const QByteArray& counts
         if (fired)
             queue.fired << fired;
         stop();
-        emit lost();
         return;
     }
     // A fired wait is let go with the listener: letting it go now would, through

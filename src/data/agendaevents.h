@@ -21,7 +21,7 @@ void PostAgendaEvent(FbTransaction& transaction, int idProfissional, const QDate
 // Listens on an attachment for one event at a time. posted() is emitted on the
 // thread that owns the listener, once for each time the event was posted (or
 // once for several posted close together). When the connection is lost the
-// listener says so through lost() and stops until listen() is called again.
+// listener stops (isListening() turns false) until listen() is called again.
 class AgendaEventListener : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +29,8 @@ public:
     ~AgendaEventListener() override;
 
     // Listens for this event instead of the previous one; an empty name stops.
-    // False (and lost() emitted) when the database refuses.
+    // False when the database refuses. A delivery of a wait this replaced is
+    // never taken as news of the new event.
     bool listen(const QString& eventName);
     void stop();
     QString eventName() const { return m_name; }
@@ -37,7 +38,6 @@ public:
 
 signals:
     void posted();
-    void lost();
 
 private:
     struct Queue;

@@ -4,6 +4,8 @@
 #include "data/fbdatabase.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -40,12 +42,28 @@ ConnectionDefinition ReadConnectionDefinition(const QString& iniPath)
     if (!d.driverId.isEmpty()) {
         d.baseDriverId = IniReadString(iniPath, d.driverId, QStringLiteral("BaseDriverID"), QStringLiteral("FB"));
         if (d.baseDriverId != QLatin1String("IB")) {
+            const bool rewrite = d.baseDriverId != QLatin1String("FB");
             d.baseDriverId = QStringLiteral("FB");
-            IniWriteString(iniPath, d.driverId, QStringLiteral("BaseDriverID"), d.baseDriverId);
+            // The file may hold the database's password: written, it is its owner's alone.
+            if (rewrite && IniWriteString(iniPath, d.driverId, QStringLiteral("BaseDriverID"), d.baseDriverId))
+                QFile::setPermissions(iniPath, QFile::ReadOwner | QFile::WriteOwner);
         }
         d.vendorLib = IniReadString(iniPath, d.driverId, QStringLiteral("VendorLibWin32"), QString());
     }
     return d;
+}
+
+QString ExposedPasswordWarning(const ConnectionDefinition& definition, const QString& iniPath)
+{
+    if (definition.password.isEmpty())
+        return {};
+    const QFile::Permissions others = QFile::ReadGroup | QFile::ReadOther;
+    if (!(QFileInfo(iniPath).permissions() & others))
+        return {};
+    return QStringLiteral("O arquivo \"%1\" guarda a senha do banco de dados e pode ser lido por outros usuários "
+                          "deste computador.\r\nDeixe-o legível só pelo usuário do programa (no terminal: "
+                          "chmod 600 \"%1\").")
+        .arg(QFileInfo(iniPath).absoluteFilePath());
 }
 
 QString ConnectionDefinition::serverText() const

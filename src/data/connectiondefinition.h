@@ -45,5 +45,9 @@ struct ConnectionDefinition {
 // Reads the definition; a BaseDriverID other than exactly "IB" is written back as "FB".
 ConnectionDefinition ReadConnectionDefinition(const QString& iniPath);
 
+// The warning for an anydac.ini whose password the group or other users may read; empty
+// when it holds no password or only its owner may read it.
+QString ExposedPasswordWarning(const ConnectionDefinition& definition, const QString& iniPath);
+
 // The password of the database server's sysdba user when anydac.ini gives none.
 QString ServerPassword();

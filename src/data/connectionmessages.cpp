@@ -7,6 +7,16 @@ namespace {
 
 const QString EndLine = QStringLiteral("\r\nA aplicação será finalizada!");
 
+// Any refusal to set up the encrypted link: the levels, the key or the plugin.
+bool IsWireCryptRefusal(const FbError& error)
+{
+    for (long code : {FbCode::WireCryptIncompatible, FbCode::WireCryptMissing, FbCode::WireCryptKey,
+                      FbCode::WireCryptPlugin})
+        if (error.has(code))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString ConnectionErrorMessage(long code, const QString& engineMessage)
@@ -24,7 +34,7 @@ QString ConnectionFailureMessage(const ConnectionDefinition& definition, const F
     if (!definition.usesServer())
         return ConnectionErrorMessage(error.code(), error.message());
     const QString server = definition.serverText();
-    if (error.has(FbCode::WireCryptIncompatible) || error.has(FbCode::WireCryptMissing))
+    if (IsWireCryptRefusal(error))
         return QStringLiteral("O servidor de banco de dados %1 não aceita conexão criptografada.\r\n"
                               "Os dados não são enviados sem criptografia: no firebird.conf do servidor, "
                               "WireCrypt deve ser Required ou Enabled.")

@@ -1,12 +1,16 @@
 #include "data/fbclient.h"
 
+#include "data/embeddedengine.h"
 #include "data/fberror.h"
 
 namespace FbClient {
 
 Firebird::IMaster* master()
 {
-    static Firebird::IMaster* instance = Firebird::fb_get_master_interface();
+    static Firebird::IMaster* instance = [] {
+        PrepareEmbeddedEngine();
+        return Firebird::fb_get_master_interface();
+    }();
     return instance;
 }
 

@@ -84,3 +84,11 @@ void FbDatabase::detach()
         throw;
     }
 }
+
+void FbDatabase::drop()
+{
+    if (!m_attachment)
+        return;
+    FbClient::guarded([&](ThrowStatusWrapper* status) { m_attachment->dropDatabase(status); });
+    m_attachment = nullptr;
+}

@@ -30,6 +30,8 @@ public:
     // Creates an empty database (page size 8192, default character set WIN1252) and attaches.
     void create(const FbConnectParams& params);
     void detach();
+    // Deletes the attached database's file (a scratch copy) and ends the attachment.
+    void drop();
 
     bool isAttached() const { return m_attachment != nullptr; }
     Firebird::IAttachment* attachment() const { return m_attachment; }

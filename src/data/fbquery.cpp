@@ -4,7 +4,7 @@
 #include "data/fbdatabase.h"
 #include "data/fberror.h"
 #include "data/fbtransaction.h"
-#include "data/win1252.h"
+#include "core/win1252.h"
 
 #include <QDateTime>
 #include <atomic>

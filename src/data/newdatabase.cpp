@@ -3,7 +3,9 @@
 #include "core/appglobals.h"
 #include "core/messageservice.h"
 #include "core/programend.h"
+#include "core/startupfolders.h"
 #include "data/fbdatabase.h"
+#include "data/fbquery.h"
 #include "data/fbtransaction.h"
 #include "data/schemascripts.h"
 #include "data/sqlscript.h"
@@ -73,6 +75,58 @@ void SyncFolder(const QString& folder)
     }
 }
 
+qint64 Number(FbDatabase& database, const QString& sql)
+{
+    FbTransaction transaction(database, FbTransaction::Mode::ReadOnly);
+    transaction.start();
+    FbQuery query(transaction);
+    query.prepare(sql);
+    query.open();
+    const qint64 value = query.next() ? query.value(0).toLongLong() : 0;
+    transaction.commit();
+    return value;
+}
+
+QStringList UserTables(FbDatabase& database)
+{
+    FbTransaction transaction(database, FbTransaction::Mode::ReadOnly);
+    transaction.start();
+    FbQuery query(transaction);
+    query.prepare(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                 "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null"));
+    query.open();
+    QStringList tables;
+    while (query.next())
+        tables << query.value(0).toString();
+    transaction.commit();
+    return tables;
+}
+
+// The first step's data script writes the version row last, with the seed rows,
+// in one transaction: with it the database is complete.
+bool HasVersionRow(FbDatabase& database, const QStringList& tables)
+{
+    return tables.contains(QStringLiteral("CONTROLE_VERSAO"))
+           && Number(database, QStringLiteral("select count(*) from CONTROLE_VERSAO where ID = 1")) > 0;
+}
+
+bool AllEmpty(FbDatabase& database, const QStringList& tables)
+{
+    for (const QString& table : tables)
+        if (Number(database, QStringLiteral("select count(*) from (select first 1 1 as X from \"%1\")")
+                                 .arg(QString(table).replace(u'"', QStringLiteral("\"\"")))) > 0)
+            return false;
+    return true;
+}
+
+void FillFirstStep(FbDatabase& database)
+{
+    RunCommitted(database, SchemaScripts().value(1));
+    Step(QStringLiteral("schema"));
+    RunCommitted(database, DataScripts().value(1));
+    Step(QStringLiteral("rows"));
+}
+
 QString Clean(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
 
 } // namespace
@@ -90,7 +144,7 @@ bool IsFirstStart(const QString& databasePath)
     const QString target = Clean(databasePath);
     const bool isDefault = target == Clean(QDir(AppFolder).absoluteFilePath(DefaultDatabase))
                            || (!DatabaseFolder.isEmpty() && target == Clean(DatabaseFolder + "QUELVO.FDB"));
-    if (!isDefault)
+    if (!isDefault || EarlierStartRecorded())
         return false;
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
@@ -133,14 +187,14 @@ void BuildNewDatabase(const FbConnectParams& params)
         FbDatabase database;
         database.create(buildParams);
         Step(QStringLiteral("created"));
-        RunCommitted(database, SchemaScripts().value(1));
-        Step(QStringLiteral("schema"));
-        RunCommitted(database, DataScripts().value(1));
-        Step(QStringLiteral("rows"));
+        FillFirstStep(database);
         database.detach();
         buildParams.forcedWrites = 1;
         database.attach(buildParams);
         database.detach();
+        // The engine makes its files 0660 whatever the process's mask: patient data is
+        // its user's alone.
+        QFile::setPermissions(building, QFile::ReadOwner | QFile::WriteOwner);
         SyncFile(building);
     } catch (...) {
         QFile::remove(building);
@@ -177,4 +231,32 @@ void EnsureEmbeddedDatabase(const FbConnectParams& params)
         }
     }
     BuildNewDatabase(params);
+}
+
+void CompleteServerDatabase(const FbConnectParams& params)
+{
+    FbDatabase database;
+    database.attach(params);
+    QStringList tables = UserTables(database);
+    if (HasVersionRow(database, tables))
+        return;
+    // Rows of any kind: not a new database of ours, and never ours to remake.
+    if (!AllEmpty(database, tables))
+        return;
+    if (!tables.isEmpty()) {
+        // A fill cut short may leave what no statement can see (an index of a
+        // table never committed): the file is made again from nothing.
+        database.drop();
+        database.create(params);
+        Step(QStringLiteral("created"));
+    }
+    try {
+        FillFirstStep(database);
+    } catch (const std::exception&) {
+        // Another workstation may have filled it meanwhile.
+        FbDatabase again;
+        again.attach(params);
+        if (!HasVersionRow(again, UserTables(again)))
+            throw;
+    }
 }

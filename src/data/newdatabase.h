@@ -13,7 +13,9 @@ struct FbConnectParams;
 QString BuildingPath(const QString& databasePath);
 
 // A real first start: the database is the program's default embedded file
-// (Database/QUELVO.FDB) and its folder holds nothing else yet.
+// (Database/QUELVO.FDB), its folder holds nothing else yet, and no settings of
+// an earlier start exist (a database deleted from a used installation is not
+// silently replaced by an empty one).
 bool IsFirstStart(const QString& databasePath);
 
 // Builds the database of params.database (crash-safe, see above). Does nothing
@@ -26,6 +28,13 @@ void BuildNewDatabase(const FbConnectParams& params);
 // missing and asked whether to create a new, empty one (default No). No ends
 // the program with a message (ProgramEnd).
 void EnsureEmbeddedDatabase(const FbConnectParams& params);
+
+// Through a server the first workstation fills a new office database. Before
+// connecting, a database without its version row and without a row in any
+// table (new, or its fill cut short by a crash) is filled here: made again
+// from nothing first when it already has tables, so a fill interrupted at any
+// point is completed by the next start. A database holding rows is left alone.
+void CompleteServerDatabase(const FbConnectParams& params);
 
 // Tests watch the build: called with "created", "schema", "rows" and "named"
 // after each step.

@@ -36,7 +36,7 @@ int InsertWithNewKey(TfxDAC& module, const QString& maxSql, const std::function<
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + options.timeLimit;
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 0; attempt < options.maxAttempts; ++attempt) {
         try {
             // A key held by a transaction still running is as taken as a committed
             // one: reported at once, the attempt gives way instead of queueing
@@ -49,10 +49,11 @@ int InsertWithNewKey(TfxDAC& module, const QString& maxSql, const std::function<
         } catch (const FbError& error) {
             if (!options.retry(error))
                 throw;
-            if (Clock::now() >= deadline)
+            if (Clock::now() >= deadline || attempt + 1 >= options.maxAttempts)
                 throw NewKeyTimeout();
         }
         // A short random pause, so contenders do not read the table in step.
         QThread::usleep(QRandomGenerator::global()->bounded(100, 1000 * (1 << std::min(attempt, 4)) + 1));
     }
+    throw NewKeyTimeout();   // no attempt allowed at all
 }

@@ -3,8 +3,9 @@
 // in one unit of work on the update transaction; when another workstation took
 // the same key first, the insert fails on the key, the work is rolled back and
 // tried again with a fresh maximum after a short random pause. Retrying goes on
-// until a time limit, so a busy moment never loses a write; only a database
-// that stays blocked past the limit gives up, with a Portuguese message.
+// until a time limit or a number of attempts, whichever comes first, so a busy
+// moment never loses a write; only a database that stays blocked past them gives
+// up, with a Portuguese message.
 //
 // Without contention every key is exactly the maximum plus 1. Workstations that
 // have just collided would collide again on the next maximum, each round letting
@@ -33,6 +34,9 @@ struct NewKeyOptions {
     // Which errors mean "taken meanwhile, try again"; errors not retried pass on.
     std::function<bool(const FbError&)> retry = IsKeyCollision;
     std::chrono::milliseconds timeLimit{30000};
+    // The loop's own bound, whatever the clock does; with the pauses between
+    // attempts the time limit normally comes first.
+    int maxAttempts = 5000;
 };
 
 // Runs `write` with the new key (the result of maxSql plus 1, or a little more on

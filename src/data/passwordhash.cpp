@@ -1,6 +1,6 @@
 #include "data/passwordhash.h"
 
-#include "data/win1252.h"
+#include "core/win1252.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -395,10 +395,25 @@ INSERT INTO USUARIO (ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO)
 INSERT INTO USUARIO (ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO) VALUES (4, NULL, 'Apoio', 'becb95305f4e7412c6dc18b79d84b8e7', 'Apoio', 'Ativo');
 )SQL";
 
+// ---- Step 2: the date of the last verified backup, seen by every workstation ----
 
-// Version 2: passwords as salted slow hashes, failed-login counters shared by the
-// workstations, and the append-only access and change trail.
 const char* const SchemaScript2 = R"SQL(
+/* One row; no index, so a step cut short leaves nothing a new try trips on. */
+CREATE TABLE CONTROLE_BACKUP (
+    ID SMALLINT NOT NULL,
+    DT_ULTIMO_BACKUP TIMESTAMP,
+    ARQUIVO VARCHAR(250)
+);
+)SQL";
+
+const char* const DataScript2 = R"SQL(
+INSERT INTO CONTROLE_BACKUP (ID, DT_ULTIMO_BACKUP, ARQUIVO) VALUES (1, NULL, NULL);
+UPDATE CONTROLE_VERSAO SET ID_VERSAO = 2 WHERE ID = 1;
+)SQL";
+
+// Version 3: passwords as salted slow hashes, failed-login counters shared by the
+// workstations, and the append-only access and change trail.
+const char* const SchemaScript3 = R"SQL(
 ALTER TABLE USUARIO ADD SENHA_HASH VARCHAR(128) CHARACTER SET ASCII;
 
 CREATE TABLE LOGIN_TENTATIVA (
@@ -445,18 +460,19 @@ END^
 SET TERM ; ^
 )SQL";
 
-const char* const DataScript2 = R"SQL(
-UPDATE CONTROLE_VERSAO SET ID_VERSAO = 2 WHERE ID = 1;
+const char* const DataScript3 = R"SQL(
+UPDATE CONTROLE_VERSAO SET ID_VERSAO = 3 WHERE ID = 1;
 )SQL";
 
 } // namespace
 
 QStringList SchemaScripts()
 {
-    return {QString(), QString::fromUtf8(SchemaScript1), QString::fromUtf8(SchemaScript2)};
+    return {QString(), QString::fromUtf8(SchemaScript1), QString::fromUtf8(SchemaScript2),
+            QString::fromUtf8(SchemaScript3)};
 }
 
 QStringList DataScripts()
 {
-    return {QString(), QString::fromUtf8(DataScript1), QString::fromUtf8(DataScript2)};
+    return {QString(), QString::fromUtf8(DataScript1), QString::fromUtf8(DataScript2), QString::fromUtf8(DataScript3)};
 }

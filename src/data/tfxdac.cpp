@@ -13,10 +13,22 @@
 #include "data/tfxdacmanager.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
 const QString EndLine = QStringLiteral("\r\nA aplicação será finalizada!");
+
+// Said once per file in a run of the program, not at every reconnection.
+void WarnOnceWhenPasswordExposed(const ConnectionDefinition& definition, const QString& iniPath)
+{
+    static QSet<QString> warned;
+    const QString warning = ExposedPasswordWarning(definition, iniPath);
+    if (warning.isEmpty() || warned.contains(iniPath))
+        return;
+    warned.insert(iniPath);
+    ShowMessage(warning);
+}
 
 bool IsUpdate(const QString& transactionName)
 {
@@ -84,6 +96,7 @@ bool TfxDAC::IniciaConexao()
     if (definition.connectionName.isEmpty())
         return false;
     VendorLib = definition.vendorLib;
+    WarnOnceWhenPasswordExposed(definition, AnyDacIniPath());
 
     if (definition.database.isEmpty()) {
         ShowMessage(QStringLiteral("Base de dados não informada!"));
@@ -99,6 +112,8 @@ bool TfxDAC::IniciaConexao()
     try {
         if (definition.isEmbedded())
             EnsureEmbeddedDatabase(params);
+        else
+            CompleteServerDatabase(params);
         ADConnection.attach(params);
     } catch (const ProgramEnd&) {
         throw;

@@ -1,6 +1,6 @@
 #include "data/tmd5.h"
 
-#include "data/win1252.h"
+#include "core/win1252.h"
 
 #include <QCryptographicHash>
 

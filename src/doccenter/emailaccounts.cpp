@@ -22,6 +22,11 @@ EmailAccount ReadAccount(const IniFile& file, const QString& alias)
 
 } // namespace
 
+bool EmailAccount::authenticates() const
+{
+    return autenticacao.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+}
+
 const QStringList& TlsModes()
 {
     static const QStringList modes = {QStringLiteral("NoTLS"), QStringLiteral("ExplicitTLS"),

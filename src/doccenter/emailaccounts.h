@@ -17,6 +17,8 @@ struct EmailAccount {
     QString certificado;    // "Certificado": a certificate file trusted besides the system's
 
     bool operator==(const EmailAccount&) const = default;
+    // Whether the server asks this account for a password ("Autenticacao" other than "N").
+    bool authenticates() const;
 };
 
 // The four security modes, in the order of the window's choice list.

@@ -18,6 +18,14 @@ bool PrintableAscii(const QString& text)
     return true;
 }
 
+// A header's text on one line: every run of CR and LF becomes one blank, so nothing typed
+// can start a header of its own.
+QString OneLine(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n]+"));
+    return QString(text).replace(breaks, QStringLiteral(" "));
+}
+
 // Base64 in lines of 76 characters.
 QByteArray Base64Lines(const QByteArray& bytes)
 {
@@ -30,8 +38,9 @@ QByteArray Base64Lines(const QByteArray& bytes)
 }
 
 // An address header: "Name <address>" with the name encoded when needed.
-QByteArray Mailbox(const QString& name, const QString& address)
+QByteArray Mailbox(const QString& typedName, const QString& address)
 {
+    const QString name = OneLine(typedName);
     if (name.trimmed().isEmpty() || name.trimmed() == address)
         return address.toUtf8();
     QString plain = name.trimmed();
@@ -42,23 +51,16 @@ QByteArray Mailbox(const QString& name, const QString& address)
     return EncodedHeaderText(plain) + " <" + address.toUtf8() + '>';
 }
 
-// RFC 2231: filename*=UTF-8''percent-encoded.
-QByteArray FileNameParameter(const QString& name)
+// A parameter of a MIME header: quoted when it is printable ASCII without quotes or
+// backslashes, otherwise RFC 2231 (name*=UTF-8''percent-encoded), so no typed character
+// can end the quoted text or the header.
+QByteArray Parameter(const QByteArray& key, const QString& value)
 {
-    QString safe = name;
+    QString safe = value;
     safe.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     if (PrintableAscii(safe) && !safe.contains(QLatin1Char('"')) && !safe.contains(QLatin1Char('\\')))
-        return "filename=\"" + safe.toLatin1() + '"';
-    return "filename*=UTF-8''" + safe.toUtf8().toPercentEncoding();
-}
-
-QByteArray NameParameter(const QString& name)
-{
-    QString safe = name;
-    safe.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    if (PrintableAscii(safe) && !safe.contains(QLatin1Char('"')) && !safe.contains(QLatin1Char('\\')))
-        return "name=\"" + safe.toLatin1() + '"';
-    return "name=\"" + EncodedHeaderText(safe) + '"';
+        return key + "=\"" + safe.toLatin1() + '"';
+    return key + "*=UTF-8''" + safe.toUtf8().toPercentEncoding();
 }
 
 QByteArray PriorityHeaders(MailPriority priority)
@@ -161,7 +163,7 @@ QByteArray ComposeMessage(const MailMessage& message, QString* failedAttachment,
     mail += "To: " + AddressList(message.to) + CRLF;
     if (!message.cc.isEmpty())
         mail += "Cc: " + AddressList(message.cc) + CRLF;
-    mail += "Subject: " + EncodedHeaderText(message.subject) + CRLF;
+    mail += "Subject: " + EncodedHeaderText(OneLine(message.subject)) + CRLF;
     mail += "Message-ID: <" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + '.'
             + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '@'
             + (domain.isEmpty() ? QByteArray("quelvo.local") : domain.toUtf8()) + '>' + CRLF;
@@ -197,9 +199,9 @@ QByteArray ComposeMessage(const MailMessage& message, QString* failedAttachment,
         const QByteArray type = types.mimeTypeForFile(attachment.name, QMimeDatabase::MatchExtension).name().toLatin1();
         mail += "--" + boundary + CRLF;
         mail += "Content-Type: " + (type.isEmpty() ? QByteArray("application/octet-stream") : type) + "; "
-                + NameParameter(attachment.name) + CRLF;
+                + Parameter("name", attachment.name) + CRLF;
         mail += "Content-Transfer-Encoding: base64" + CRLF;
-        mail += "Content-Disposition: attachment; " + FileNameParameter(attachment.name) + CRLF + CRLF;
+        mail += "Content-Disposition: attachment; " + Parameter("filename", attachment.name) + CRLF + CRLF;
         mail += Base64Lines(content);
     }
     mail += "--" + boundary + "--" + CRLF;

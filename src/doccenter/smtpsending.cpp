@@ -8,6 +8,7 @@
 
 #include <sys/socket.h>
 
+#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -39,6 +40,20 @@ int KeepSocket(void* kept, curl_socket_t socket, curlsocktype)
 {
     *static_cast<curl_socket_t*>(kept) = socket;
     return CURL_SOCKOPT_OK;
+}
+
+// The server's last refusal ("530 5.7.0 Must issue a STARTTLS command first"), for the
+// message the user reads. Only what the server said is looked at.
+int KeepServerReply(CURL*, curl_infotype type, char* data, size_t size, void* kept)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    // A refusal (4xx, 5xx); the answer to the QUIT that follows it does not replace it.
+    const QByteArray line = QByteArray(data, qsizetype(qMin<size_t>(size, 300))).trimmed();
+    if (line.size() >= 3 && (line.at(0) == '4' || line.at(0) == '5')
+        && std::isdigit(static_cast<unsigned char>(line.at(1))))
+        *static_cast<QByteArray*>(kept) = line;
+    return 0;
 }
 
 void Wipe(QByteArray& bytes)
@@ -100,6 +115,14 @@ void SmtpSending::start(const SmtpSettings& settings, const MailMessage& message
     m_abort = false;
     m_sentBytes = 0;
     m_lastPercent = -1;
+    const QString refusal = RefusalBeforeConnecting(settings);
+    if (!refusal.isEmpty()) {
+        SmtpSettings safe = settings;
+        Wipe(safe.password);
+        QMetaObject::invokeMethod(this, [this, refusal, safe] { deliver(RefusedCode, refusal, safe); },
+                                  Qt::QueuedConnection);
+        return;
+    }
     m_worker = std::thread(&SmtpSending::run, this, settings, message);
 }
 
@@ -164,10 +187,8 @@ void SmtpSending::run(SmtpSettings settings, MailMessage mail)
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
         break;
     case TlsMode::ExplicitTLS:
-        // STARTTLS when offered; a password never goes over a plain connection.
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(settings.authenticate ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-        break;
     case TlsMode::RequireTLS:
+        // STARTTLS or nothing: without it not a byte of the message goes out.
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         break;
     case TlsMode::ImplicitTLS:
@@ -184,6 +205,10 @@ void SmtpSending::run(SmtpSettings settings, MailMessage mail)
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadMessage);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_message.size()));
+    QByteArray serverReply;
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, KeepServerReply);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &serverReply);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_socket_t socket = CURL_SOCKET_BAD;
     curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, KeepSocket);
     curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &socket);
@@ -238,7 +263,9 @@ void SmtpSending::run(SmtpSettings settings, MailMessage mail)
     curl_slist_free_all(rcpt);
     Wipe(password);
     Wipe(user);
-    const QString detail = QString::fromLocal8Bit(message[0] ? message : curl_easy_strerror(CURLcode(code)));
+    QString detail = QString::fromLocal8Bit(message[0] ? message : curl_easy_strerror(CURLcode(code))).trimmed();
+    if (code != CURLE_OK && !serverReply.isEmpty() && !detail.contains(QString::fromUtf8(serverReply)))
+        detail += QStringLiteral(" / ") + QString::fromUtf8(serverReply);
     QMetaObject::invokeMethod(this, [this, code, detail, settings] { deliver(code, detail, settings); },
                               Qt::QueuedConnection);
 }
@@ -257,55 +284,173 @@ void SmtpSending::deliver(int code, const QString& detail, const SmtpSettings& s
     emit finished(result);
 }
 
+QString SmtpSending::ModeName(TlsMode mode)
+{
+    switch (mode) {
+    case TlsMode::NoTLS:
+        return QStringLiteral("NoTLS");
+    case TlsMode::ImplicitTLS:
+        return QStringLiteral("ImplicitTLS");
+    case TlsMode::RequireTLS:
+        return QStringLiteral("RequireTLS");
+    case TlsMode::ExplicitTLS:
+        break;
+    }
+    return QStringLiteral("ExplicitTLS");
+}
+
+QString SmtpSending::RefusalBeforeConnecting(const SmtpSettings& settings)
+{
+    if (settings.tls == TlsMode::NoTLS && settings.authenticate)
+        return QStringLiteral("A conta usa o modo \"NoTLS\" com autenticação: a senha seria enviada sem criptografia "
+                              "pela porta %1. Escolha \"ExplicitTLS\" (em geral porta 587) ou \"ImplicitTLS\" (em "
+                              "geral porta 465) na conta, ou desmarque a autenticação se o servidor não pedir senha; "
+                              "nada foi enviado.")
+            .arg(settings.port);
+    return {};
+}
+
+namespace {
+
+// The library's words, for support, after our sentence.
+QString WithDetail(const QString& text, const QString& detail)
+{
+    return detail.trimmed().isEmpty() ? text : text + QStringLiteral(" (") + detail.trimmed() + QLatin1Char(')');
+}
+
+// Our sentence for the codes that need no knowledge of the account.
+QString PlainCodeText(int code)
+{
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_NOT_BUILT_IN:
+        return QStringLiteral("A biblioteca de rede deste computador não envia e-mail por SMTP com TLS.");
+    case CURLE_FAILED_INIT:
+    case CURLE_OUT_OF_MEMORY:
+        return QStringLiteral("O envio não pôde ser preparado neste computador (falta de memória ou de recursos).");
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("O nome do servidor SMTP da conta não é válido.");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("O proxy configurado neste computador não foi encontrado.");
+    case CURLE_READ_ERROR:
+    case CURLE_ABORTED_BY_CALLBACK:
+        return QStringLiteral("A mensagem não pôde ser lida durante o envio.");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("O servidor redirecionou a conexão vezes demais.");
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CLIENTCERT:
+        return QStringLiteral("A conexão segura com o servidor não pôde ser estabelecida.");
+    case CURLE_SEND_ERROR:
+        return QStringLiteral("A conexão com o servidor caiu durante o envio.");
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("O servidor encerrou a conexão antes de confirmar o recebimento.");
+    case CURLE_AUTH_ERROR:
+        return QStringLiteral("A autenticação no servidor falhou.");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("O servidor recusou o acesso.");
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("O servidor recusou a mensagem.");
+    default:
+        break;
+    }
+    return QStringLiteral("Falha inesperada no envio.");
+}
+
+} // namespace
+
 QString SmtpSending::ErrorText(int code, const QString& detail, const SmtpSettings& settings)
 {
-    const QString server = QStringLiteral("%1:%2").arg(settings.host.trimmed()).arg(settings.port);
+    const QString host = settings.host.trimmed();
+    const QString server = QStringLiteral("%1:%2").arg(host).arg(settings.port);
+    // How the account connects, as the user set it up.
+    const QString account = QStringLiteral("a conta usa o modo \"%1\" na porta %2").arg(ModeName(settings.tls)).arg(settings.port);
+    const QString nothing = QStringLiteral("; nada foi enviado.");
+    const bool secure = settings.tls != TlsMode::NoTLS;
     switch (code) {
     case -1:   // an attachment could not be read
         return QStringLiteral("O documento \"%1\" não foi encontrado ou não pôde ser lido; nada foi enviado.")
             .arg(detail);
+    case RefusedCode:
+        return detail;
     case CURLE_ABORTED_BY_CALLBACK:
         return QStringLiteral("Envio cancelado; a mensagem não foi enviada.");
     case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("Servidor SMTP \"%1\" não encontrado.").arg(settings.host.trimmed());
+        return QStringLiteral("Servidor SMTP \"%1\" não encontrado.").arg(host);
     case CURLE_COULDNT_CONNECT:
         return QStringLiteral("Não foi possível conectar ao servidor %1 (servidor desligado, porta errada ou "
                               "conexão bloqueada).").arg(server);
     case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("O servidor %1 não respondeu a tempo; a mensagem não foi enviada. Confira a porta "
-                              "e o modo SSL / TLS da conta.").arg(server);
+        if (settings.tls == TlsMode::ImplicitTLS)
+            return QStringLiteral("O servidor %1 não respondeu a tempo; %2. Confira a porta da conta%3")
+                .arg(server, account, nothing);
+        return QStringLiteral("O servidor %1 não respondeu a tempo; %2. Se essa porta é de conexão segura desde o "
+                              "início (em geral 465), escolha \"ImplicitTLS\" na conta%3")
+            .arg(server, account, nothing);
     case CURLE_USE_SSL_FAILED:
-        if (settings.tls == TlsMode::ExplicitTLS)
-            return QStringLiteral("O servidor %1 não oferece conexão segura (STARTTLS): a senha não foi enviada e "
-                                  "nada foi enviado. Para enviar sem proteção, escolha \"NoTLS\" na conta.")
-                .arg(server);
-        return QStringLiteral("O servidor %1 não oferece conexão segura (STARTTLS), exigida pela conta; "
-                              "nada foi enviado.").arg(server);
+        return QStringLiteral("O servidor %1 não oferece conexão segura (STARTTLS), e %2, que só envia com "
+                              "criptografia%3 Confira a porta (em geral 587 com \"ExplicitTLS\" ou 465 com "
+                              "\"ImplicitTLS\").")
+            .arg(server, account, nothing);
     case CURLE_PEER_FAILED_VERIFICATION:
-        return QStringLiteral("O certificado do servidor %1 não é confiável (%2); nada foi enviado.")
-            .arg(server, detail);
+        return WithDetail(QStringLiteral("O certificado do servidor %1 não é confiável%2").arg(server, nothing), detail);
     case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("O arquivo de certificado da conta não pôde ser lido: %1")
             .arg(settings.trustedCertificate);
     case CURLE_SSL_CONNECT_ERROR:
-        return QStringLiteral("Falha ao estabelecer a conexão segura com o servidor %1 (%2).").arg(server, detail);
+        if (settings.tls == TlsMode::ImplicitTLS)
+            return WithDetail(QStringLiteral("O servidor %1 não respondeu com conexão segura: %2 (conexão segura desde "
+                                             "o início, em geral porta 465). Se essa porta é de STARTTLS (como 587 "
+                                             "ou 25), escolha \"ExplicitTLS\" na conta%3")
+                                  .arg(server, account, nothing),
+                              detail);
+        return WithDetail(QStringLiteral("Falha ao estabelecer a conexão segura com o servidor %1; %2%3")
+                              .arg(server, account, nothing),
+                          detail);
     case CURLE_LOGIN_DENIED:
         if (detail.contains(QLatin1String("mechanism"), Qt::CaseInsensitive))
-            return QStringLiteral("O servidor %1 não oferece autenticação LOGIN.").arg(server);
+            return WithDetail(QStringLiteral("O servidor %1 não oferece autenticação LOGIN; %2%3")
+                                  .arg(server, account, nothing),
+                              detail);
         return QStringLiteral("Usuário ou senha recusados pelo servidor %1.").arg(server);
-    case CURLE_SEND_ERROR:
-        if (detail.contains(QLatin1String("RCPT"), Qt::CaseInsensitive))
-            return QStringLiteral("O servidor recusou um destinatário (%1); a mensagem não foi enviada.").arg(detail);
-        if (detail.contains(QLatin1String("MAIL"), Qt::CaseInsensitive))
-            return QStringLiteral("O servidor recusou o remetente (%1); a mensagem não foi enviada.").arg(detail);
-        break;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_GOT_NOTHING:
-    case CURLE_RECV_ERROR:
-        return QStringLiteral("Resposta inesperada do servidor %1 (%2). Confira a porta e o modo SSL / TLS da "
-                              "conta.").arg(server, detail);
     default:
         break;
     }
-    return QStringLiteral("Falha no envio pelo servidor %1: %2").arg(server, detail);
+    // A refusal before the message: the server wants what the account does not give.
+    if (detail.contains(QLatin1String(" 530")) || detail.contains(QLatin1String("/ 530"))) {
+        if (!secure && detail.contains(QLatin1String("STARTTLS"), Qt::CaseInsensitive))
+            return WithDetail(QStringLiteral("O servidor %1 exige conexão segura (STARTTLS) antes de aceitar a "
+                                             "mensagem, e %2: escolha \"ExplicitTLS\" na conta%3")
+                                  .arg(server, account, nothing),
+                              detail);
+        if (!settings.authenticate)
+            return WithDetail(QStringLiteral("O servidor %1 exige login (usuário e senha) antes de aceitar a "
+                                             "mensagem, e %2 sem autenticação: marque \"Requer autenticação\" na "
+                                             "conta%3")
+                                  .arg(server, account, nothing),
+                              detail);
+    }
+    if (code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_WEIRD_SERVER_REPLY) {
+        if (detail.contains(QLatin1String("RCPT"), Qt::CaseInsensitive))
+            return WithDetail(QStringLiteral("O servidor recusou um destinatário; a mensagem não foi enviada."), detail);
+        if (detail.contains(QLatin1String("MAIL"), Qt::CaseInsensitive))
+            return WithDetail(QStringLiteral("O servidor recusou o remetente; a mensagem não foi enviada."), detail);
+    }
+    if (code == CURLE_WEIRD_SERVER_REPLY || code == CURLE_GOT_NOTHING || code == CURLE_RECV_ERROR)
+        return WithDetail(QStringLiteral("Resposta inesperada do servidor %1; %2. Confira a porta e o modo SSL / TLS "
+                                         "da conta%3")
+                              .arg(server, account, nothing),
+                          detail);
+    return WithDetail(PlainCodeText(code) + QStringLiteral(" Servidor %1; a mensagem não foi enviada.").arg(server),
+                      detail);
 }

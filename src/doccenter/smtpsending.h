@@ -49,8 +49,15 @@ public:
     void cancel();
     bool running() const { return m_running; }
 
-    // The user's sentence for a libcurl failure.
+    // The user's sentence for a libcurl failure: Portuguese, naming the account's mode and
+    // port where they may be the cause; the library's own words may follow in parentheses.
     static QString ErrorText(int curlCode, const QString& detail, const SmtpSettings& settings);
+    // Why the account must not even connect (a password that would go in clear); empty
+    // when it may.
+    static QString RefusalBeforeConnecting(const SmtpSettings& settings);
+    static QString ModeName(TlsMode mode);
+    // ErrorText's code for a refusal before connecting (the detail is the text).
+    static constexpr int RefusedCode = -2;
     // "TLS" value of emails.ini; ExplicitTLS for anything else.
     static TlsMode ModeFromText(const QString& text);
 

@@ -528,6 +528,11 @@ void TfzCentralDocumentos::ChooseAccount(const QString& alias)
     m_account = alias.isEmpty() ? EmailAccount{} : ReadEmailAccount(EmailsIniPath(), alias);
     edEmailConta->setText(m_account.conta);
     edSenha->clear();
+    // An account without authentication sends no password: none is asked.
+    const bool asks = alias.isEmpty() || m_account.authenticates();
+    edSenha->setEnabled(asks);
+    cbMostrarSenha->setEnabled(asks);
+    edSenha->setPlaceholderText(asks ? QString() : QStringLiteral("esta conta não usa senha"));
 }
 
 void TfzCentralDocumentos::cbAliasChange() { ChooseAccount(cbAlias->currentText()); }
@@ -661,7 +666,7 @@ void TfzCentralDocumentos::btnEnviarClick()
     }
     if (edAssunto->text().trimmed().isEmpty())
         edAssunto->setText(DefaultSubject());
-    if (edSenha->text().isEmpty()) {
+    if (m_account.authenticates() && edSenha->text().isEmpty()) {
         ShowWarning(QStringLiteral("Digite a senha!"));
         edSenha->setFocus();
         return;
@@ -688,9 +693,10 @@ void TfzCentralDocumentos::btnEnviarClick()
     settings.host = m_account.smtp;
     settings.port = port;
     settings.tls = SmtpSending::ModeFromText(m_account.tls);
-    settings.authenticate = m_account.autenticacao.trimmed().compare(QLatin1String("N"), Qt::CaseInsensitive) != 0;
+    settings.authenticate = m_account.authenticates();
     settings.user = m_account.conta.trimmed();
-    settings.password = edSenha->text();
+    if (settings.authenticate)
+        settings.password = edSenha->text();
     settings.trustedCertificate = m_account.certificado;
     settings.connectTimeoutMs = ConnectTimeoutMs;
     settings.readTimeoutMs = ReadTimeoutMs;

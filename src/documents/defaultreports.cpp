@@ -47,7 +47,7 @@ QStringList InstallDefaultReports(const QString& reportsFolder)
         const QString partial = target + QStringLiteral(".part");
         QFile::remove(partial);
         if (!QFile::copy(kResourceFolder + name, partial)
-            || !QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
+            || !QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner)   // the user's own, as every file
             || !QFile::rename(partial, target)) {
             QFile::remove(partial);
             ShowError(QStringLiteral("Não foi possível gravar o modelo de relatório \"%1\".").arg(target));

@@ -2,7 +2,8 @@
 
 #include "core/formats.h"
 #include "core/sqlliterals.h"
-#include "data/win1252.h"
+#include "core/win1252.h"
+#include "forms/fieldrules.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -17,6 +18,33 @@ bool IsSqlComparison(const QString& op)
 {
     static const QStringList valid{"<", "=", ">", "<=", ">=", "<>"};
     return valid.contains(op);
+}
+
+// The longest text literal the engine takes, for a column without a size of its own.
+constexpr int LongestLiteral = 32765;
+// Digits a money or measure column (double precision) holds exactly.
+constexpr int MostNumberDigits = 15;
+
+// Digits that count in "-0012,50": those after leading zeros, and the decimals.
+int SignificantDigits(const QString& number)
+{
+    const QString digits = QString(number).remove(QRegularExpression(QStringLiteral("[^0-9,]")));
+    const qsizetype comma = digits.indexOf(u',');
+    QString whole = comma < 0 ? digits : digits.left(comma);
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    return int(whole.size() + (comma < 0 ? 0 : digits.size() - comma - 1));
+}
+
+// "-0012,50" as the statement writes it: "-12.50".
+QString NumberLiteral(QString value)
+{
+    const QString sign = value.startsWith(u'-') ? QStringLiteral("-") : QString();
+    if (value.startsWith(u'-') || value.startsWith(u'+'))
+        value.remove(0, 1);
+    while (value.size() > 1 && value.startsWith(u'0') && value.at(1).isDigit())
+        value.remove(0, 1);
+    return sign + value.replace(u',', u'.');
 }
 
 bool IsLetterCode(int code) { return (code >= 65 && code <= 90) || (code >= 97 && code <= 122); }
@@ -118,6 +146,8 @@ SearchField SearchFieldOf(const FieldDef& field, int tag)
     search.tag = tag;
     static const QStringList digitKinds{"CPF", "CNPJ", "CEP", "FONE"};
     search.digitsOnly = digitKinds.contains(field.displayFormat.toUpper());
+    search.label = field.displayLabel();
+    search.size = field.size;
     return search;
 }
 
@@ -130,6 +160,8 @@ QString SearchCondition::message() const
         return QStringLiteral("Argumento inválido!");
     case SearchOutcome::Unencodable:
         return encodingMessage;
+    case SearchOutcome::OutOfRange:
+        return InvalidValueMessage(fieldLabel);
     default:
         return QString();
     }
@@ -203,10 +235,19 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
         result.outcome = SearchOutcome::InvalidArgument;
         return result;
     }
+    // What the column cannot hold is refused here, naming the field, before the
+    // engine refuses the whole statement.
+    const auto outOfRange = [&] {
+        result.outcome = SearchOutcome::OutOfRange;
+        result.fieldLabel = field.label.isEmpty() ? field.name : field.label;
+        return result;
+    };
 
     switch (field.type) {
     case FieldType::Text:
     case FieldType::LongText:
+        if (value.size() > (field.size > 0 ? field.size : LongestLiteral))
+            return outOfRange();
         if (op.isEmpty())
             result.condition = expression + QStringLiteral(" containing ") + SqlString(value);
         else
@@ -216,10 +257,16 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
     case FieldType::Integer: {
         bool ok = false;
         const qlonglong number = value.toLongLong(&ok);
+        static const QRegularExpression digits(QStringLiteral("^[-+]?[0-9]+$"));
+        if (!ok && digits.match(value).hasMatch())
+            return outOfRange();
         if (!ok) {
             result.outcome = SearchOutcome::InvalidArgument;
             return result;
         }
+        const qlonglong limit = field.type == FieldType::SmallInt ? 32767 : 2147483647;
+        if (number > limit || number < -limit - 1)
+            return outOfRange();
         result.condition = QStringLiteral("%1 %2 %3").arg(expression, op.isEmpty() ? QStringLiteral("=") : op,
                                                           QString::number(number));
         break;
@@ -229,12 +276,14 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
         BrazilianLocale().toDouble(value, &ok);
         // Only digits, signs and the decimal comma reach the statement.
         static const QRegularExpression plainNumber(QStringLiteral("^[-+]?[0-9]*(,[0-9]*)?$"));
+        if (plainNumber.match(value).hasMatch() && SignificantDigits(value) > MostNumberDigits)
+            return outOfRange();
         if (!ok || !plainNumber.match(value).hasMatch()) {
             result.outcome = SearchOutcome::InvalidArgument;
             return result;
         }
         result.condition = QStringLiteral("%1 %2 %3").arg(expression, op.isEmpty() ? QStringLiteral("=") : op,
-                                                          QString(value).replace(u',', u'.'));
+                                                          NumberLiteral(value));
         break;
     }
     case FieldType::Date:

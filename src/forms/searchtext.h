@@ -20,6 +20,8 @@ struct SearchField {
     // Stored as digits and shown in a mask's shape (CPF, CNPJ, CEP, phones):
     // the punctuation a user types from the screen is not part of the value.
     bool digitsOnly = false;
+    QString label;           // names the field in a refusal; empty: the field's name
+    int size = 0;            // most characters the column holds (text); 0: no size of its own
 };
 
 // The qualified column behind an output field of a select ("B.NOME" for
@@ -36,6 +38,7 @@ enum class SearchOutcome {
     TooShort,         // "Digite no mínimo N caracteres!"
     InvalidArgument,  // "Argumento inválido!"
     Unencodable,      // a character the database cannot hold: the encoding message
+    OutOfRange,       // longer or larger than the column holds: the field's invalid-value message
     Calculated,       // silently refused
 };
 
@@ -44,6 +47,7 @@ struct SearchCondition {
     QString condition;
     int minimumLength = 0;
     QString encodingMessage;
+    QString fieldLabel;
 
     // The message to show, empty when there is none.
     QString message() const;

@@ -296,6 +296,7 @@ bool TfzBrowseForm::CheckSearchText()
     case SearchOutcome::TooShort:
     case SearchOutcome::InvalidArgument:
     case SearchOutcome::Unencodable:
+    case SearchOutcome::OutOfRange:
         ShowWarning(result.message());
         m_search->setFocus(Qt::OtherFocusReason);
         return false;

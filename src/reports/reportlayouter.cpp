@@ -5,6 +5,7 @@
 #include "reports/textmeasurer.h"
 
 #include <QDate>
+#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -301,6 +302,10 @@ private:
                 item.frame = object.frame;
                 item.lineHeight = m_measurer.lineHeight(object.font);
                 const QString text = expand(object);
+                if (text.size() > kMaximumTextLength)
+                    refuse(QStringLiteral("o texto da linha %1 do modelo passa de %2 caracteres")
+                               .arg(object.sourceLine)
+                               .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kMaximumTextLength)));
                 item.lines = m_measurer.breakLines(object.font, text,
                                                    std::max(1.0, object.rect.width() - 2 * kTextPaddingX),
                                                    object.wordWrap);
@@ -397,6 +402,8 @@ private:
             else
                 result += QStringView(text).mid(open, close - open + 1);
             pos = close + 1;
+            if (result.size() > kMaximumTextLength)
+                break;   // refused by the caller; no need to build more of it
         }
         return result;
     }

@@ -54,6 +54,12 @@ struct ReportBand {
 inline constexpr double kMinimumContentHeight = 1.0;
 // A report never grows beyond this many pages: a larger one is refused, not laid out without end.
 inline constexpr int kMaximumReportPages = 10000;
+// Font sizes (points) a text may have: smaller is unreadable, larger no longer fits a page.
+inline constexpr double kMinimumFontSize = 1.0;
+inline constexpr double kMaximumFontSize = 400.0;
+// The most characters one text shows once its references are filled in (some
+// hundred pages): a larger one is refused instead of holding the preparation up.
+inline constexpr int kMaximumTextLength = 1000000;
 
 struct ReportPageDesign {
     QSizeF size{210.0, 297.0};        // mm, already oriented

@@ -201,11 +201,14 @@ private:
         if (m_xml.name() != u"text")
             unknownElement();
         object.kind = ReportObjectKind::Text;
-                if (hasAttr("font"))
+        if (hasAttr("font"))
             object.font.family = attr("font").toString();
         object.font.size = number("size", object.font.size);
-        if (object.font.size <= 0)
-            fail(QStringLiteral("tamanho de fonte inválido"));
+        if (!(object.font.size >= kMinimumFontSize && object.font.size <= kMaximumFontSize))
+            fail(QStringLiteral("tamanho de fonte inválido \"%1\" (de %2 a %3 pontos)")
+                     .arg(attr("size"))
+                     .arg(kMinimumFontSize)
+                     .arg(kMaximumFontSize));
         const auto style = attr("style");
         object.font.bold = style.contains(u"bold");
         object.font.italic = style.contains(u"italic");

@@ -1,5 +1,7 @@
 #include "reports/textmeasurer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kReferenceDpi = 1200.0;
@@ -49,6 +51,31 @@ double TextMeasurer::width(const ReportFont& font, const QString& text)
     return metrics(font).horizontalAdvance(text) * kMmPerDot;
 }
 
+// A word wider than the box is cut where it must be; the pieces go to lines and
+// the last one, which fits, is returned. Each piece starts from the length of
+// the one before, so a long word costs a few short measurements a piece.
+QString TextMeasurer::cutWiderWord(const QFontMetricsF& fm, double limit, const QString& word, QStringList& lines)
+{
+    qsizetype start = 0;
+    qsizetype fit = 1;
+    const auto fits = [&](qsizetype count) { return fm.horizontalAdvance(word.mid(start, count)) <= limit; };
+    for (;;) {
+        const qsizetype rest = word.size() - start;
+        fit = std::clamp<qsizetype>(fit, 1, rest);
+        if (fits(fit)) {
+            while (fit < rest && fits(fit + 1))
+                ++fit;
+        } else {
+            while (fit > 1 && !fits(fit))
+                --fit;
+        }
+        if (fit >= rest)
+            return word.mid(start);
+        lines.append(word.mid(start, fit));
+        start += fit;
+    }
+}
+
 QStringList TextMeasurer::breakLines(const ReportFont& font, const QString& text, double widthMm, bool wrap)
 {
     QString normalized = text;
@@ -75,15 +102,7 @@ QStringList TextMeasurer::breakLines(const ReportFont& font, const QString& text
             }
             if (!current.isEmpty())
                 lines.append(current);
-            current = word;
-            // A word wider than the box is cut where it must be.
-            while (fm.horizontalAdvance(current) > limit && current.size() > 1) {
-                int fit = 1;
-                while (fit < current.size() && fm.horizontalAdvance(current.left(fit + 1)) <= limit)
-                    ++fit;
-                lines.append(current.left(fit));
-                current = current.mid(fit);
-            }
+            current = cutWiderWord(fm, limit, word, lines);
         }
         lines.append(current);
     }

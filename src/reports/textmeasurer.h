@@ -25,6 +25,7 @@ public:
 
 private:
     QFontMetricsF& metrics(const ReportFont& font);
+    static QString cutWiderWord(const QFontMetricsF& fm, double limit, const QString& word, QStringList& lines);
 
     QImage m_reference;
     std::vector<std::pair<ReportFont, std::unique_ptr<QFontMetricsF>>> m_cache;

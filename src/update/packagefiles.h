@@ -1,15 +1,21 @@
 #pragma once
-// The downloaded package on disk: its checksum and its extraction.
+// The downloaded package on disk: its extraction.
 #include <QString>
-
-// True when the file's SHA-256 equals the hexadecimal text (any letter case).
-bool Sha256Matches(const QString& path, const QString& expectedHex);
 
 // True when the entry name would stay inside the extraction folder: not
 // absolute, no drive letter, no ".." component (either separator).
 bool SafeEntryName(const QString& name);
 
-// Extracts every entry of the zip into folder. Every name is checked first: one
-// unsafe name refuses the whole package and nothing is written. Files keep the
-// permission bits stored in the zip. On failure error holds the reason.
-bool ExtractPackage(const QString& zipPath, const QString& folder, QString* error);
+constexpr int MaxCompressionRatio = 1000;
+
+// Extracts every entry of the zip into a new folder beside targetFolder, renamed
+// to targetFolder (replacing an earlier extraction) only when every entry is out
+// whole; on any failure nothing is left and error holds the reason in Portuguese.
+// Every entry is checked before anything is written: a safe name, no duplicate,
+// only plain files and folders (no links, devices or pipes), no setuid, setgid or
+// world-writable mode, not encrypted, a compression ratio of at most
+// MaxCompressionRatio, and all of them together at most maxTotalSize bytes (never
+// above 2 GiB). While writing, an entry that brings more or fewer bytes than it
+// declared, or fails its checksum, fails the whole extraction. Files are written
+// with their stored modes, less group and world write.
+bool ExtractPackage(const QString& zipPath, const QString& targetFolder, qint64 maxTotalSize, QString* error);

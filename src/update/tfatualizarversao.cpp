@@ -7,6 +7,7 @@
 #include "forms/generalerror.h"
 #include "update/packagefiles.h"
 #include "update/processes.h"
+#include "update/releasekeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,6 +64,7 @@ std::function<void()>& TfAtualizarVersao::EndProgram()
     return end;
 }
 
+// A bare host name: the version files are fetched from it over https.
 QString TfAtualizarVersao::DefaultSite() { return QStringLiteral("www.quelvo.com.br"); }
 
 TfAtualizarVersao::TfAtualizarVersao(QWidget* parent)
@@ -182,13 +184,18 @@ void TfAtualizarVersao::btnCancelarClick()
         m_download->cancel();
 }
 
+QString TfAtualizarVersao::SiteAddress() const
+{
+    return IniReadString(UxPreferencesPath(), Internet, SiteKey, DefaultSite());
+}
+
 void TfAtualizarVersao::btnVerificarClick()
 {
     if (Busy())
         return;
     // Reading the section also writes both keys back, so that they always exist.
     const QString ini = UxPreferencesPath();
-    const QString site = IniReadString(ini, Internet, SiteKey, DefaultSite());
+    const QString site = SiteAddress();
     const QString disabled = IniReadString(ini, Internet, AccessKey, QStringLiteral("N")).trimmed().toUpper();
     IniWriteString(ini, Internet, SiteKey, site);
     IniWriteString(ini, Internet, AccessKey, disabled);
@@ -203,6 +210,7 @@ void TfAtualizarVersao::btnVerificarClick()
     if (m_download)
         m_download.release()->deleteLater();
     m_download = std::make_unique<PackageDownload>(3, nullptr);
+    m_download->setMaxSize(MaxVersionFileSize);
     connect(m_download.get(), &PackageDownload::finished, this, &TfAtualizarVersao::onVersionFetched);
     btnVerificar->setEnabled(false);
     m_download->start(QUrl(UpdateFileUrl(site, VersionFileName)), m_fileName);
@@ -212,9 +220,14 @@ void TfAtualizarVersao::onVersionFetched(const DownloadResult& result)
 {
     btnVerificar->setEnabled(true);
     const QString versionFile = m_fileName;
+    const QString notChecked = m_checkMethod == 3 ? QStringLiteral("Não foi possível iniciar o processo de download!")
+                                                  : QStringLiteral("Não foi possível verificar a versão!");
     if (result.status != DownloadResult::Status::Completed || !QFileInfo(versionFile).isFile()) {
-        ShowMessage(m_checkMethod == 3 ? QStringLiteral("Não foi possível iniciar o processo de download!")
-                                       : QStringLiteral("Não foi possível verificar a versão!"));
+        QFile::remove(versionFile);
+        QString reason = result.error;
+        if (result.fault.fault == DownloadFault::TooLarge)
+            reason = QStringLiteral("O arquivo de versão publicado passa de %1 KB.").arg(MaxVersionFileSize / 1024);
+        ShowMessage(reason.isEmpty() ? notChecked : notChecked + QStringLiteral("\r\n") + reason);
         endCheck();
         return;
     }
@@ -225,21 +238,26 @@ void TfAtualizarVersao::onVersionFetched(const DownloadResult& result)
         endCheck();
         return;
     }
+    if (!server.valid) {
+        ShowMessage(QStringLiteral("Não foi possível verificar a versão!\r\n"
+                                   "O arquivo de versão publicado não traz um número de versão válido."));
+        endCheck();
+        return;
+    }
     const UpdateQuestion question =
         UpdateQuestionFor(server.release, server.version, ProductInfo.ProductVersion, ProductInfo.FileVersion);
     if (!AskYesNo(question.text, question.defaultYes ? QStringLiteral("Yes") : QStringLiteral("No"))) {
         endCheck();
         return;
     }
-    m_sha256 = server.sha256;
-    startPackageDownload();
+    m_publishedRelease = server.release;
+    startSignatureDownload();
 }
 
-void TfAtualizarVersao::startPackageDownload()
+void TfAtualizarVersao::startSignatureDownload()
 {
-    const QString site = IniReadString(UxPreferencesPath(), Internet, SiteKey, DefaultSite());
-    m_fileName = DownloadFolder() + PackageFileName;
-    QFile::remove(m_fileName);
+    QFile::remove(DownloadFolder() + PackageFileName);
+    m_fileName = DownloadFolder() + PackageFileName + SignatureFileSuffix;
     lblProgresso->setText(QStringLiteral("Download em andamento. Aguarde..."));
     lblProgresso->show();
     pbProgresso->setRange(0, 100);
@@ -247,10 +265,55 @@ void TfAtualizarVersao::startPackageDownload()
     pbProgresso->show();
     m_download.release()->deleteLater();
     m_download = std::make_unique<PackageDownload>(m_checkMethod, m_client.get());
+    m_download->setMaxSize(MaxSignatureFileSize);
+    connect(m_download.get(), &PackageDownload::finished, this, &TfAtualizarVersao::onSignatureFetched);
+    btnVerificar->setEnabled(false);
+    m_download->start(QUrl(UpdateFileUrl(SiteAddress(), PackageFileName + SignatureFileSuffix)), m_fileName);
+}
+
+void TfAtualizarVersao::onSignatureFetched(const DownloadResult& result)
+{
+    btnVerificar->setEnabled(true);
+    QByteArray text;
+    if (result.status == DownloadResult::Status::Completed) {
+        QFile file(m_fileName);
+        if (file.open(QIODevice::ReadOnly))
+            text = file.read(MaxSignatureFileSize + 1);
+    }
+    QFile::remove(m_fileName);
+    // A missing signature refuses the package; any other fault of the transfer is
+    // reported as the package's own would be.
+    const bool missing = (result.fault.fault == DownloadFault::HttpStatus && result.fault.httpStatus == 404)
+                         || result.fault.fault == DownloadFault::TooLarge;
+    if (result.status != DownloadResult::Status::Completed && !missing) {
+        onPackageFinished(result);
+        return;
+    }
+    m_signed = SignedRelease();
+    if (!ParseSignatureFile(text, ProductInfo.FileDescription, &m_signed)) {
+        refusePackage(SignatureProblem::Missing);
+        return;
+    }
+    const SignatureProblem problem = CheckSignature(m_signed, ProductInfo.FileDescription, m_publishedRelease,
+                                                    ProductInfo.ProductVersion, TrustedReleaseKeys());
+    if (problem != SignatureProblem::None) {
+        refusePackage(problem);
+        return;
+    }
+    startPackageDownload();
+}
+
+void TfAtualizarVersao::startPackageDownload()
+{
+    m_fileName = DownloadFolder() + PackageFileName;
+    QFile::remove(m_fileName);
+    m_download.release()->deleteLater();
+    m_download = std::make_unique<PackageDownload>(m_checkMethod, m_client.get());
+    m_download->setMaxSize(m_signed.size);
     connect(m_download.get(), &PackageDownload::progress, this, &TfAtualizarVersao::onPackageProgress);
     connect(m_download.get(), &PackageDownload::finished, this, &TfAtualizarVersao::onPackageFinished);
     btnVerificar->setEnabled(false);
-    m_download->start(QUrl(UpdateFileUrl(site, PackageFileName)), m_fileName);
+    m_download->start(QUrl(UpdateFileUrl(SiteAddress(), PackageFileName)), m_fileName);
 }
 
 void TfAtualizarVersao::onPackageProgress(qint64 received, qint64 total)
@@ -262,6 +325,23 @@ void TfAtualizarVersao::onPackageProgress(qint64 received, qint64 total)
     pbProgresso->setValue(int(qMin<qint64>(1000, received * 1000 / total)));
     if (Busy() && received < total)   // a cancel may have ended the transfer meanwhile
         lblProgresso->setText(ProgressText(received, total));
+}
+
+void TfAtualizarVersao::refusePackage(SignatureProblem problem)
+{
+    QFile::remove(DownloadFolder() + PackageFileName);
+    pbProgresso->hide();
+    lblProgresso->setText(QStringLiteral("Pacote recusado!"));
+    ShowError(SignatureRefusalMessage(problem, m_signed, ProductInfo.ProductVersion));
+    endCheck();
+}
+
+void TfAtualizarVersao::showTransferFailure(const DownloadResult& result)
+{
+    pbProgresso->hide();
+    lblProgresso->setText(QStringLiteral("Não foi possível concluir o download!"));
+    ShowError(result.error);
+    endCheck();
 }
 
 void TfAtualizarVersao::onPackageFinished(const DownloadResult& result)
@@ -279,10 +359,11 @@ void TfAtualizarVersao::onPackageFinished(const DownloadResult& result)
         endCheck();
         return;
     case DownloadResult::Status::Failed:
-        pbProgresso->hide();
-        lblProgresso->setText(QStringLiteral("Não foi possível concluir o download!"));
-        ShowError(result.error);
-        endCheck();
+        if (result.fault.fault == DownloadFault::TooLarge) {
+            refusePackage(SignatureProblem::TooLarge);
+            return;
+        }
+        showTransferFailure(result);
         return;
     case DownloadResult::Status::Completed:
         break;
@@ -294,11 +375,8 @@ void TfAtualizarVersao::onPackageFinished(const DownloadResult& result)
         endCheck();
         return;
     }
-    if (!m_sha256.isEmpty() && !Sha256Matches(m_fileName, m_sha256)) {
-        QFile::remove(m_fileName);
-        lblProgresso->setText(QStringLiteral("Pacote corrompido!"));
-        ShowError(QStringLiteral("O pacote baixado não confere com a versão publicada e foi apagado!"));
-        endCheck();
+    if (const SignatureProblem problem = CheckPackage(m_fileName, m_signed); problem != SignatureProblem::None) {
+        refusePackage(problem);
         return;
     }
     if (cbInstalar->isChecked()
@@ -306,26 +384,39 @@ void TfAtualizarVersao::onPackageFinished(const DownloadResult& result)
                     QStringLiteral("Yes"))) {
         IniWriteString(UxPreferencesPath(), QStringLiteral("Operacional"), QStringLiteral("VersionMethod"),
                        QString::number(m_checkMethod));
-        InstallPackage(m_fileName, InstallerFileName);
+        InstallPackage(m_fileName, InstallerFileName, m_signed);
     }
     endCheck();
 }
 
-bool TfAtualizarVersao::InstallPackage(const QString& packagePath, const QString& installerName)
+QString TfAtualizarVersao::InstallFolderOf(const QString& packagePath)
+{
+    const QFileInfo package(packagePath);
+    return package.absolutePath() + QLatin1Char('/') + package.completeBaseName();
+}
+
+bool TfAtualizarVersao::InstallPackage(const QString& packagePath, const QString& installerName,
+                                       const SignedRelease& signedRelease)
 {
     if (!QFileInfo(packagePath).isFile()) {
         ShowMessage(QStringLiteral("Programa de instalação não disponível!"));
         return false;
     }
-    const QString folder = QFileInfo(packagePath).absolutePath();
+    // The file may have changed since it was checked: check it again right before use.
+    if (const SignatureProblem problem = CheckPackage(packagePath, signedRelease); problem != SignatureProblem::None) {
+        QFile::remove(packagePath);
+        ShowError(SignatureRefusalMessage(problem, signedRelease, ProductInfo.ProductVersion));
+        return false;
+    }
+    const QString folder = InstallFolderOf(packagePath);
     QString error;
-    if (!ExtractPackage(packagePath, folder, &error)) {
+    if (!ExtractPackage(packagePath, folder, signedRelease.size, &error)) {
         ShowError(error);
         return false;
     }
     const QString installer = QDir(folder).filePath(installerName);
     QFile program(installer);
-    if (!program.exists()) {
+    if (!QFileInfo(installer).isFile() || QFileInfo(installer).isSymLink()) {
         ShowMessage(QStringLiteral("Programa de instalação não disponível!"));
         return false;
     }
@@ -342,6 +433,7 @@ bool TfAtualizarVersao::InstallPackage(const QString& packagePath, const QString
 
 void TfAtualizarVersao::endCheck()
 {
-    m_sha256.clear();
+    m_signed = SignedRelease();
+    m_publishedRelease.clear();
     emit checkEnded();
 }

@@ -5,6 +5,7 @@
 // program; "Cancelar" stops them.
 #include "forms/tfzform.h"
 #include "update/packagedownload.h"
+#include "update/releasesignature.h"
 #include "update/updaterules.h"
 
 #include <functional>
@@ -54,8 +55,11 @@ public:
 
     void btnVerificarClick();
     void btnCancelarClick();
-    // Unzips the package into its folder and starts the installer.
-    bool InstallPackage(const QString& packagePath, const QString& installerName);
+    // Checks the package against its signature again, unzips it into a folder
+    // named after it beside it and starts the installer from there.
+    bool InstallPackage(const QString& packagePath, const QString& installerName, const SignedRelease& signedRelease);
+    // The folder a package is unzipped into: its folder + its name without ".zip".
+    static QString InstallFolderOf(const QString& packagePath);
 
 signals:
     void checkEnded();   // a check (and its download) came to its end
@@ -67,7 +71,12 @@ protected:
 private:
     void WriteInstructions();
     void onVersionFetched(const DownloadResult& result);
+    void startSignatureDownload();
+    void onSignatureFetched(const DownloadResult& result);
     void startPackageDownload();
+    void refusePackage(SignatureProblem problem);
+    void showTransferFailure(const DownloadResult& result);
+    QString SiteAddress() const;
     void onPackageProgress(qint64 received, qint64 total);
     void onPackageFinished(const DownloadResult& result);
     void endCheck();
@@ -76,5 +85,6 @@ private:
     std::unique_ptr<PackageDownload> m_download;
     int m_checkMethod = 1;
     QString m_fileName;      // the file being fetched
-    QString m_sha256;        // expected checksum of the package, when published
+    QString m_publishedRelease;
+    SignedRelease m_signed;  // what the signature of the package being fetched covers
 };

@@ -3,36 +3,42 @@
 #include "core/inifile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QString UpdateFileUrl(const QString& serverAddress, const QString& fileName)
 {
     QString address = serverAddress.trimmed();
     if (address.endsWith(QLatin1Char('/')) || address.endsWith(QLatin1Char('\\')))
         address.chop(1);
-    QString scheme = QStringLiteral("http://");
+    QString scheme = QStringLiteral("https://");
     if (address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
-        scheme = QStringLiteral("https://");
-        address.remove(0, scheme.size());
-    } else {
-        const int at = address.indexOf(QLatin1String("http://"));
-        if (at >= 0)
-            address.remove(at, 7);
+        address.remove(0, 8);
+    } else if (address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        scheme = QStringLiteral("http://");
+        address.remove(0, 7);
     }
     return scheme + address + QStringLiteral("/download/") + fileName;
+}
+
+bool IsVersionNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9})*$"));
+    return !text.isEmpty() && text.size() <= MaxVersionTextLength && number.match(text).hasMatch();
 }
 
 ServerVersion ReadVersionFile(const QString& path, const QString& product)
 {
     ServerVersion result;
     IniFile file(path);
-    if (!QFileInfo(path).isFile() || file.load() != IniFile::LoadResult::Loaded)
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxVersionFileSize || file.load() != IniFile::LoadResult::Loaded)
         return result;
     result.read = true;
     result.hasRelease = file.contains(product, QStringLiteral("Release"))
                         && !file.value(product, QStringLiteral("Release")).trimmed().isEmpty();
     result.version = file.value(product, QStringLiteral("Version"), QStringLiteral("0")).trimmed();
     result.release = file.value(product, QStringLiteral("Release"), QStringLiteral("0")).trimmed();
-    result.sha256 = file.value(product, QStringLiteral("SHA256")).trimmed();
+    result.valid = result.hasRelease && IsVersionNumber(result.release) && IsVersionNumber(result.version);
     return result;
 }
 

@@ -8,8 +8,10 @@
 #include "agenda/tfagendar.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
+#include "data/agendaevents.h"
 #include "data/fbquery.h"
 #include "data/tfdac.h"
+#include "data/unitofwork.h"
 #include "privateserver.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
@@ -19,9 +21,11 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -73,6 +77,14 @@ void FillDays(const QDate& from, int days)
                               .arg(start.toString("yyyy-MM-dd hh:mm"), start.addSecs(1800).toString("yyyy-MM-dd hh:mm"));
         }
     Execute(statements);
+}
+
+// What a booking of that day posts, committed on its own.
+void PostDay(TfDAC& module, int idProfissional, const QDate& date)
+{
+    UnitOfWork work(module);
+    PostAgendaEvent(module.ADUpdateTransaction, idProfissional, date);
+    work.commit();
 }
 
 int RowAt(const TfAgendar& window, const QTime& time)
@@ -140,6 +152,46 @@ private slots:
         window.close();
     }
 
+    // A window that moves to another day may still receive, late, what the old
+    // day's wait heard: its count must not hide the new day's news.
+    void lateNewsOfTheDayLeftBehind_data() { dayFollowsAnotherConnection_data(); }
+    void lateNewsOfTheDayLeftBehind()
+    {
+        QFETCH(bool, throughServer);
+        TempDatabase db;
+        if (throughServer) {
+            QVERIFY2(TempDatabase::ServerListening(), "no Firebird server on loopback: scripts/firebird-server.sh start");
+            db.useServer(TempDatabase::ServerPort());
+        }
+        const QDate monday = FutureMonday(), tuesday = monday.addDays(1);
+        // Events no earlier run has posted (the server keeps their counts).
+        const int professional = int(QRandomGenerator::global()->bounded(100000, 1000000000));
+        TfDAC window, otherStation;
+        AgendaEventListener listener(window.ADConnection);
+        QSignalSpy posted(&listener, &AgendaEventListener::posted);
+        // A post is heard (once, or once with the deliveries that follow it close by).
+        const auto heard = [&](const QDate& date) {
+            posted.clear();
+            PostDay(otherStation, professional, date);
+            return QTest::qWaitFor([&] { return posted.count() > 0; }, 2000) && (QTest::qWait(150), true);
+        };
+        QVERIFY(listener.listen(AgendaEventName(professional, monday)));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(heard(monday));
+        // Heard by the engine while the window is busy, then the window moves on.
+        PostDay(otherStation, professional, monday);
+        QThread::msleep(400);
+        QVERIFY(listener.listen(AgendaEventName(professional, tuesday)));
+        QTest::qWait(150);
+        QVERIFY(heard(tuesday));
+        QVERIFY(heard(tuesday));
+        // And the day left behind is no news any more.
+        posted.clear();
+        PostDay(otherStation, professional, monday);
+        QTest::qWait(300);
+        QCOMPARE(int(posted.count()), 0);
+    }
+
     // The server going away under an open day ends nothing: the window stays,
     // and coming back to it only says what the database says.
     void serverGoneLeavesTheWindowUsable()
@@ -169,37 +221,71 @@ private slots:
     void nextFreeSlot_data()
     {
         QTest::addColumn<int>("professional");
+        QTest::addColumn<QString>("mondayHours");   // professional 3's only day, 60-minute consultations
+        QTest::addColumn<int>("length");            // typed in the window; 0: the saved one
         QTest::addColumn<int>("fullDays");
-        QTest::addColumn<int>("bookedToday");
+        QTest::addColumn<QList<QDateTime>>("booked");
         QTest::addColumn<QDateTime>("expected");
         QTest::addColumn<QString>("problem");
         const QDate monday(2024, 3, 25);
-        QTest::newRow("a free slot the same day") << 1 << 0 << 2 << QDateTime(monday, QTime(9, 0)) << QString();
+        const QDate tuesday = monday.addDays(1);
+        const QList<QDateTime> firstTwo{QDateTime(monday, QTime(8, 0)), QDateTime(monday, QTime(8, 30))};
+        QTest::newRow("a free slot the same day")
+            << 1 << "" << 0 << 0 << firstTwo << QDateTime(monday, QTime(9, 0)) << QString();
+        QTest::newRow("the typed length, not the saved one")
+            << 1 << "" << 60 << 0 << QList<QDateTime>{QDateTime(monday, QTime(8, 0))} << QDateTime(monday, QTime(9, 0))
+            << QString();
         QTest::newRow("a full day moves to the next working day")
-            << 1 << 1 << 0 << QDateTime(monday.addDays(1), QTime(8, 0)) << QString();
+            << 1 << "" << 0 << 1 << QList<QDateTime>() << QDateTime(tuesday, QTime(8, 0)) << QString();
         QTest::newRow("a full week moves past the weekend")
-            << 1 << 5 << 0 << QDateTime(monday.addDays(7), QTime(8, 0)) << QString();
-        QTest::newRow("no working hours") << 2 << 0 << 0 << QDateTime()
+            << 1 << "" << 0 << 5 << QList<QDateTime>() << QDateTime(monday.addDays(7), QTime(8, 0)) << QString();
+        QTest::newRow("booked after midnight of a period that crosses it")
+            << 3 << "22:00;02:00;;" << 0 << 0
+            << QList<QDateTime>{QDateTime(monday, QTime(22, 0)), QDateTime(monday, QTime(23, 0)),
+                                QDateTime(tuesday, QTime(0, 0))}
+            << QDateTime(tuesday, QTime(1, 0)) << QString();
+        QTest::newRow("no working hours") << 2 << "" << 0 << 0 << QList<QDateTime>() << QDateTime()
                                           << "O profissional não tem horário de atendimento cadastrado!";
+        QTest::newRow("hours that name no day") << 3 << ";;;" << 0 << 0 << QList<QDateTime>() << QDateTime()
+                                                << "O profissional não tem horário de atendimento cadastrado!";
+        QTest::newRow("an entry without its exit")
+            << 3 << "08:00;;;" << 0 << 0 << QList<QDateTime>() << QDateTime()
+            << "O horário de atendimento do profissional não comporta uma consulta de 60 minutos. "
+               "Corrija-o em Parametrizar Profissional.";
+        QTest::newRow("periods shorter than the typed length")
+            << 1 << "" << 180 << 0 << QList<QDateTime>() << QDateTime()
+            << "O horário de atendimento do profissional não comporta uma consulta de 180 minutos. "
+               "Corrija-o em Parametrizar Profissional.";
+        QTest::newRow("a time that is not one") << 3 << "8h;12h;;" << 0 << 0 << QList<QDateTime>() << QDateTime()
+                                                << "O horário de atendimento \"8h - 12h\" não é válido. "
+                                                   "Corrija-o em Parametrizar Profissional.";
     }
     void nextFreeSlot()
     {
         QFETCH(int, professional);
+        QFETCH(QString, mondayHours);
+        QFETCH(int, length);
         QFETCH(int, fullDays);
-        QFETCH(int, bookedToday);
+        QFETCH(QList<QDateTime>, booked);
         QFETCH(QDateTime, expected);
         QFETCH(QString, problem);
         TempDatabase db;
         Seed();
+        Execute({"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (3, 'Dr. Noé', 1)",
+                 QString("insert into PARAMETRO (ID_PROFISSIONAL, DOM, SEG, TER, QUA, QUI, SEX, SAB, TEMPO_CONSULTA) "
+                         "values (3, '', '%1', '', '', '', '', '', 60)")
+                     .arg(mondayHours)});
         const QDate monday(2024, 3, 25);
         FillDays(monday, fullDays);
         TfDAC module;
-        for (int i = 0; i < bookedToday; ++i) {
-            AppointmentRecord booking = Booking(QDateTime(monday, QTime(8, 0).addSecs(i * 1800)));
+        for (const QDateTime& start : booked) {
+            AppointmentRecord booking = Booking(start, professional);
             SaveAppointment(module, booking);
         }
+        // Two reads for two months of days, and a problem said before any of them.
         const quint64 before = FbQuery::PreparedCount();
-        const FreeSlotSearch search = FindNextFreeSlot(module, professional, monday, QDateTime(monday, QTime(0, 0)));
+        const FreeSlotSearch search =
+            FindNextFreeSlot(module, professional, monday, QDateTime(monday, QTime(0, 0)), length);
         QVERIFY(FbQuery::PreparedCount() - before <= 2);
         QCOMPARE(search.problem, problem);
         QCOMPARE(search.found, expected.isValid());
@@ -220,9 +306,18 @@ private slots:
         window.BuildDay();
         window.findChild<QPushButton*>("btnProximoLivre")->click();
         QCOMPARE(window.dateEdit()->date(), monday.addDays(2));
-        const int row = window.grid()->currentIndex().row();
+        int row = window.grid()->currentIndex().row();
         QCOMPARE(window.rows()->rows().at(row).inicio, QDateTime(monday.addDays(2), QTime(8, 0)));
-        QVERIFY(messages.texts.isEmpty());
+        // The length in the window counts: with hour-long consultations 08:00 is taken by a booking at 08:00.
+        TfDAC module;
+        AppointmentRecord booking = Booking(QDateTime(monday.addDays(2), QTime(8, 0)));
+        SaveAppointment(module, booking);
+        window.tempoConsultaEdit()->setText("60");
+        window.dateEdit()->setDate(monday);
+        window.findChild<QPushButton*>("btnProximoLivre")->click();
+        row = window.grid()->currentIndex().row();
+        QCOMPARE(window.rows()->rows().at(row).inicio, QDateTime(monday.addDays(2), QTime(9, 0)));
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         window.close();
     }
 };

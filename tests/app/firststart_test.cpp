@@ -56,8 +56,9 @@ private slots:
         if (QFileInfo::exists(target)) {
             // Under its real name only when complete.
             TfDAC module;
-            QCOMPARE(module.ComandoSelect("select ID_VERSAO from CONTROLE_VERSAO where ID = 1", "Default"),
-                     QString("1"));
+            // Built (version 1), and maybe brought up to date already by the schema check.
+            const QString version = module.ComandoSelect("select ID_VERSAO from CONTROLE_VERSAO where ID = 1", "Default");
+            QVERIFY2(version.toInt() >= 1, qPrintable(version));
             QCOMPARE(module.ComandoSelectInt("select count(*) from EXAME", "Default"), 23);
         }
         RecordingMessages messages;

@@ -12,6 +12,7 @@
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "core/rtftext.h"
+#include "privateserver.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
@@ -231,6 +232,10 @@ private slots:
                                                << "<p>ação</p>\n";
         QTest::newRow("bold switched off") << QByteArray("{\\rtf1 \\b A\\b0 B\\par\\pard C\\line D}")
                                            << "<p><b>A</b>B</p>\n<p>C<br>D</p>\n";
+        // The shipped texts are in Windows-1252: these bytes are not Latin-1 characters.
+        QTest::newRow("code page beyond Latin-1")
+            << QByteArray("{\\rtf1 \\'95 a \\'96 b \\'97 c \\'93d\\'94 \\'91e\\'92 \\'80 \\'85\\par}")
+            << QString::fromUtf8("<p>• a – b — c “d” ‘e’ € …</p>\n");
         QTest::newRow("escaped braces") << QByteArray("{\\rtf1 x \\{y\\} <z>\\par}") << "<p>x {y} &lt;z&gt;</p>\n";
         QTest::newRow("not rich text") << QByteArray("texto simples") << QString();
     }
@@ -258,6 +263,14 @@ private slots:
             TfHistoricoVersoes history;
             QVERIFY(history.texts[0]->toPlainText().contains("16.1.0.0"));
             QVERIFY(history.texts[1]->toPlainText().contains("Notas de Versão"));
+            QVERIFY(history.texts[0]->toPlainText().contains(QChar(0x2022)));   // its bullets
+        }
+        // Every shipped text reads without a control character where a bullet or dash was written.
+        for (const char* name : {"historico_versoes.rtf", "leiame.rtf", "licenca.rtf", "notas_versoes.rtf"}) {
+            const QString html = RtfFileToHtml(PrivateServer::SourceDir() + "/resources/texts/" + name);
+            QVERIFY2(!html.isEmpty(), name);
+            for (QChar c : html)
+                QVERIFY2(c.unicode() < 0x80 || c.unicode() > 0x9F, name);
         }
         // Beside the executable only: the information window finds it, the history window does not.
         WriteFile(ExeFolder + "leiame.rtf", "{\\rtf1 {\\b Leia-me} do consult\\'f3rio\\par}");

@@ -4,6 +4,7 @@
 // was; the replacement keeps the previous file; the same through the loopback
 // server; and the tool refuses a restore while the database is open.
 #include "backup/backupjob.h"
+#include "backupfixture.h"
 #include "backup/toolsettings.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
@@ -23,15 +24,6 @@
 
 namespace {
 
-QByteArray Checksum(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
 
 BackupTarget Target(const QString& database, bool server)
 {
@@ -45,39 +37,7 @@ BackupTarget Target(const QString& database, bool server)
     return target;
 }
 
-FbConnectParams Params(const BackupTarget& target, const QString& database)
-{
-    FbConnectParams params;
-    params.database = target.embedded ? database
-                                      : QStringLiteral("127.0.0.1/%1:").arg(TempDatabase::ServerPort()) + database;
-    params.password = target.service.password;
-    return params;
-}
 
-// Every row of every user table, as text, in a fixed order.
-QMap<QString, QStringList> AllRows(const BackupTarget& target, const QString& database)
-{
-    FbDatabase connection;
-    connection.attach(Params(target, database));
-    FbTransaction transaction(connection, FbTransaction::Mode::ReadOnly);
-    transaction.start();
-    QMap<QString, QStringList> rows;
-    for (const QString& table : CountRows(target, database).keys()) {
-        FbQuery query(transaction);
-        query.prepare(QStringLiteral("select * from \"%1\"").arg(table));
-        query.open();
-        QStringList lines;
-        while (query.next()) {
-            QStringList values;
-            for (const QVariant& value : query.row())
-                values << (value.isNull() ? QStringLiteral("<null>") : value.toString());
-            lines << values.join(u'|');
-        }
-        lines.sort();
-        rows.insert(table, lines);
-    }
-    return rows;
-}
 
 void FillOffice()
 {
@@ -168,7 +128,7 @@ private slots:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(QByteArray(200000, 'x'));
         } else if (backup == u"truncated") {
-            const BackupReport good = RunBackup(target, BackupFolder, {}, false);
+            const BackupReport good = RunBackup(target, BackupFolder, {}, BackupOptions{{}, false});
             QFile in(good.file);
             QVERIFY(in.open(QIODevice::ReadOnly));
             const QByteArray half = in.read(in.size() / 2);
@@ -247,7 +207,8 @@ private slots:
         IniWriteString(ini, "Backup Restore", "DatabaseRestore", "");
         const ToolSettings settings = ReadToolSettings(ini, AppFolder);
         QCOMPARE(settings.action, QString("Restore"));
-        QCOMPARE(settings.backup.database, AppFolder + "Database/QUELVO.FDB");
+        // Through a server the database is a path of the server's: kept as written.
+        QCOMPARE(settings.backup.database, QString("Database/QUELVO.FDB"));
         QCOMPARE(settings.restore.database, settings.backup.database);
         QCOMPARE(settings.folderBackup, AppFolder + "Backup");
         QCOMPARE(settings.folderRestore, QString("/mnt/copias"));

@@ -9,6 +9,8 @@ class PhoneNumberTest : public QObject {
 private slots:
     void shapes_data();
     void shapes();
+    void caretWhileTyping_data();
+    void caretWhileTyping();
     void acceptance_data();
     void acceptance();
 };
@@ -28,6 +30,9 @@ void PhoneNumberTest::shapes_data()
     QTest::newRow("nine digits") << "999887766" << "99988-7766" << "(99) 9887-766";
     QTest::newRow("fixed line") << "4133334444" << "(41) 3333-4444" << "(41) 3333-4444";
     QTest::newRow("mobile") << "41999887766" << "(41) 99988-7766" << "(41) 99988-7766";
+    QTest::newRow("kept with blanks around") << " 4133334444  " << "(41) 3333-4444" << "(41) 3333-4444";
+    QTest::newRow("eight digits with blanks") << "33334444 " << "3333-4444" << "(33) 3344-44";
+    QTest::newRow("blanks inside stay as kept") << "4133 334444" << "4133 334444" << "(41) 3333-4444";
     QTest::newRow("more than a mobile") << "419998877661" << "419998877661" << "(41) 99988-7766";
 }
 
@@ -39,6 +44,32 @@ void PhoneNumberTest::shapes()
     QCOMPARE(PhoneText(digits), shown);
     QCOMPARE(PhoneTypingText(digits), typing);
     QCOMPARE(PhoneTypingText(typing), typing);   // shaping again changes nothing
+}
+
+void PhoneNumberTest::caretWhileTyping_data()
+{
+    QTest::addColumn<QString>("shaped");
+    QTest::addColumn<int>("digitsBefore");
+    QTest::addColumn<int>("caret");
+
+    QTest::newRow("nothing typed") << "" << 0 << 0;
+    QTest::newRow("before the first digit") << "(41) 3333-4444" << 0 << 1;
+    QTest::newRow("inside the area code") << "(41) 3333-4444" << 1 << 2;
+    QTest::newRow("after the area code, past its bracket") << "(41) 3333-4444" << 2 << 5;
+    QTest::newRow("area code alone") << "(41" << 2 << 3;
+    QTest::newRow("first local digit") << "(41) 3333-4444" << 3 << 6;
+    QTest::newRow("before the hyphen") << "(41) 3333-4444" << 6 << 9;
+    QTest::newRow("after the hyphen") << "(41) 3333-4444" << 7 << 11;
+    QTest::newRow("last digit") << "(41) 99988-7766" << 11 << 15;
+    QTest::newRow("more than there are") << "(41) 9" << 5 << 6;
+}
+
+void PhoneNumberTest::caretWhileTyping()
+{
+    QFETCH(QString, shaped);
+    QFETCH(int, digitsBefore);
+    QFETCH(int, caret);
+    QCOMPARE(PhoneCursorAfterDigits(shaped, digitsBefore), caret);
 }
 
 void PhoneNumberTest::acceptance_data()

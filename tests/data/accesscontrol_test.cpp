@@ -201,7 +201,7 @@ private slots:
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
         QCOMPARE(module.ComandoSelectExt("select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO", "Default"),
-                 QString("1;2;4"));
+                 QString("1;3;4"));
         // The earlier digests stay until each user's next login.
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "5", "SENHA;SENHA_HASH", "Default"),
                  QString("e10adc3949ba59abbe56e057f20f883e;"));
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(module.ComandoSelectInt("select count(*) from LOGIN_TENTATIVA", "Default"), 0);
         CheckSchema();   // nothing more to do
         QCOMPARE(module.ComandoSelectExt("select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO", "Default"),
-                 QString("1;2;4"));
+                 QString("1;3;4"));
     }
 
     void auditRowsNeitherChangeNorGo_data() { AddWhereToRun(true); }

@@ -13,9 +13,12 @@
 #include "testregistry.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -157,6 +160,47 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FbError, module.ComandoExecute("delete from EXAME", "Update"));
     }
 
+    // An anydac.ini holding a password that others may read is named once in a run; one
+    // only its owner reads, or one without a password, says nothing. A file the program
+    // rewrites becomes its owner's alone.
+    void exposedPasswordIsNamedOnce_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("password, others read") << "cEdro-Azul_71" << 0644 << true;
+        QTest::newRow("password, group reads") << "cEdro-Azul_71" << 0640 << true;
+        QTest::newRow("password, owner only") << "cEdro-Azul_71" << 0600 << false;
+        QTest::newRow("no password, others read") << "" << 0644 << false;
+    }
+    void exposedPasswordIsNamedOnce()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, mode);
+        QFETCH(bool, warned);
+        TempDatabase db;
+        db.writeIni({{"Password", password}});
+        QVERIFY(::chmod(QFile::encodeName(db.iniPath()).constData(), mode_t(mode)) == 0);
+        RecordingMessages messages;
+        for (int start = 0; start < 2; ++start) {
+            TfDAC module;
+            QVERIFY(module.Connected());
+        }
+        const QStringList expected = warned ? QStringList{"O arquivo \"" + db.iniPath() + "\" guarda a senha do banco de "
+                                                          "dados e pode ser lido por outros usuários deste computador.\r\n"
+                                                          "Deixe-o legível só pelo usuário do programa (no terminal: "
+                                                          "chmod 600 \"" + db.iniPath() + "\")."}
+                                            : QStringList{};
+        QCOMPARE(messages.texts, expected);
+
+        // A driver name the program corrects is written back, and the file is then private.
+        IniWriteString(db.iniPath(), "FB_QUELVO", "BaseDriverID", "Firebird");
+        QVERIFY(::chmod(QFile::encodeName(db.iniPath()).constData(), mode_t(mode)) == 0);
+        QCOMPARE(ReadConnectionDefinition(db.iniPath()).baseDriverId, QString("FB"));
+        QCOMPARE(QFileInfo(db.iniPath()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+
     void embeddedDatabaseIsCreatedOnFirstStart()
     {
         TempDatabase db(TempDatabase::Content::Empty);
@@ -184,7 +228,7 @@ private slots:
         CheckSchema();
         TfDAC module;
         QCOMPARE(module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default"),
-                 QString("1;2;4"));
+                 QString("1;3;4"));
         QCOMPARE(module.ComandoSelect("select mon$remote_protocol from mon$attachments where mon$attachment_id = "
                                       "current_connection",
                                       "Default")
@@ -264,6 +308,40 @@ private slots:
             raw.attach(params);
             QVERIFY(raw.isAttached());
         }
+    }
+
+    // Whatever the engine says about the encrypted link, the user reads the same message.
+    void serverErrorCodesGetTheirMessages_data()
+    {
+        QTest::addColumn<long>("code");
+        QTest::addColumn<QString>("begins");
+        const QString crypt = "O servidor de banco de dados 10.0.0.5, porta 3051 não aceita conexão criptografada.";
+        QTest::newRow("encryption levels") << FbCode::WireCryptIncompatible << crypt;
+        QTest::newRow("encryption missing") << FbCode::WireCryptMissing << crypt;
+        QTest::newRow("encryption key") << FbCode::WireCryptKey << crypt;
+        QTest::newRow("encryption plugin") << FbCode::WireCryptPlugin << crypt;
+        QTest::newRow("login") << FbCode::LoginFailed
+                               << "O servidor de banco de dados 10.0.0.5, porta 3051 recusou o usuário \"SYSDBA\"";
+        QTest::newRow("network failure") << FbCode::NetworkFailure << "Falha ao estabelecer conexão!\r\n";
+        QTest::newRow("rejected") << FbCode::ConnectReject << "Conexão rejeitada por interface remota!\r\n";
+        QTest::newRow("other") << 335544344L
+                               << "Ocorreu o erro 335544344:\r\nengine text\r\nServidor de banco de dados: 10.0.0.5, porta 3051";
+    }
+    void serverErrorCodesGetTheirMessages()
+    {
+        QFETCH(long, code);
+        QFETCH(QString, begins);
+        ConnectionDefinition definition;
+        definition.serverType = "server";
+        definition.server = "10.0.0.5";
+        definition.port = "3051";
+        definition.userName = "SYSDBA";
+        definition.connectionName = "QUELVO";
+        // The code second in the vector, as the engine puts a general one first.
+        const FbError error(335544344, {335544344, code}, "engine text");
+        const QString message = ConnectionFailureMessage(definition, error);
+        QVERIFY2(message.startsWith(begins), qPrintable(message));
+        QVERIFY(message.endsWith("\r\nA aplicação será finalizada!"));
     }
 
     void translationTable_data()

@@ -2,9 +2,15 @@
 // named only when complete; a missing one is created silently only on a real
 // first start, otherwise only when the user says so.
 #include "core/appglobals.h"
+#include "core/inifile.h"
 #include "core/programend.h"
 #include "data/fbdatabase.h"
+#include "data/connectiondefinition.h"
+#include "data/fbquery.h"
+#include "data/fbtransaction.h"
 #include "data/newdatabase.h"
+#include "data/schemascripts.h"
+#include "data/sqlscript.h"
 #include "data/tfdac.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
@@ -38,6 +44,70 @@ struct StartDied : std::exception {};
 class NewDatabaseTest : public QObject {
     Q_OBJECT
 private slots:
+    // Through the server a new office database is filled by the first workstation;
+    // a fill cut short at any point is completed by the next start, and a
+    // database holding rows is never remade.
+    void aServerDatabaseLeftHalfFilledIsMadeAgain_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("new and empty") << "empty";
+        QTest::newRow("tables committed, no rows") << "schema";
+        QTest::newRow("half the tables") << "half";
+        QTest::newRow("another program's rows") << "foreign";
+    }
+    void aServerDatabaseLeftHalfFilledIsMadeAgain()
+    {
+        QFETCH(QString, state);
+        if (!TempDatabase::ServerListening())
+            QFAIL("the loopback Firebird server is not running (./test.sh starts it)");
+        TempDatabase db(TempDatabase::Content::Empty);
+        FbConnectParams params;
+        params.database = QString("127.0.0.1/%1:%2").arg(TempDatabase::ServerPort()).arg(db.databasePath());
+        params.password = ServerPassword();
+        params.wireCryptRequired = true;
+        {
+            FbDatabase made;
+            made.create(params);
+            QString script;
+            if (state == u"schema")
+                script = SchemaScripts().value(1);
+            else if (state == u"half")
+                script = SchemaScripts().value(1).left(SchemaScripts().value(1).indexOf("CREATE TABLE PACIENTE"));
+            else if (state == u"foreign")
+                script = "create table CLIENTES (ID integer, NOME varchar(40))";
+            QStringList scripts{script};
+            if (state == u"foreign")
+                scripts << "insert into CLIENTES values (1, 'Cliente')";
+            for (const QString& text : scripts) {
+                FbTransaction transaction(made);
+                transaction.start();
+                SqlScript runner(transaction);
+                runner.setText(text);
+                QCOMPARE(runner.execute(), 0);
+                transaction.commit();
+            }
+        }
+        CompleteServerDatabase(params);
+        FbDatabase after;
+        after.attach(params);
+        FbTransaction transaction(after, FbTransaction::Mode::ReadOnly);
+        transaction.start();
+        FbQuery query(transaction);
+        if (state == u"foreign") {
+            query.prepare("select NOME from CLIENTES");
+            query.open();
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QString("Cliente"));
+            return;
+        }
+        query.prepare("select (select count(*) from CONTROLE_VERSAO where ID = 1), (select count(*) from EXAME) "
+                      "from RDB$DATABASE");
+        query.open();
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        QCOMPARE(query.value(1).toInt(), 23);
+    }
+
     void realNameOnlyWhenComplete()
     {
         TempDatabase db(TempDatabase::Content::Empty);
@@ -102,7 +172,7 @@ private slots:
     void missingDatabase_data()
     {
         QTest::addColumn<QString>("database");
-        QTest::addColumn<QString>("otherFile");
+        QTest::addColumn<QString>("otherFile");   // in the database folder, or a settings file of the working folder
         QTest::addColumn<bool>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("created");
@@ -112,6 +182,10 @@ private slots:
                                                                     << true << false;
         QTest::newRow("default file gone from a used folder, made anew") << "Database/QUELVO.FDB" << "BACKUP.FBK"
                                                                          << true << true << true;
+        QTest::newRow("default file gone, folder empty, settings of an earlier start")
+            << "Database/QUELVO.FDB" << "uxPreferences.ini" << false << true << false;
+        QTest::newRow("default file gone, folder empty, window positions kept")
+            << "Database/QUELVO.FDB" << "rzPreferences.ini" << true << true << true;
         QTest::newRow("misspelt name") << "Database/QUELV0.FDB" << "" << false << true << false;
         QTest::newRow("folder not mounted") << "/nonexistent-quelvo-volume/QUELVO.FDB" << "" << false << true << false;
     }
@@ -124,8 +198,11 @@ private slots:
         QFETCH(bool, created);
         TempDatabase db(TempDatabase::Content::Empty);
         db.writeIni({{"Database", database}});
-        if (!otherFile.isEmpty()) {
-            QFile file(DatabaseFolder + otherFile);
+        if (otherFile == "uxPreferences.ini") {
+            // What every start writes once its database is open.
+            IniWriteString(UxPreferencesPath(), "Interface", "ProductVersion", "16.1.0.0");
+        } else if (!otherFile.isEmpty()) {
+            QFile file((otherFile.endsWith(".ini") ? AppFolder : DatabaseFolder) + otherFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         const QString path = QDir::isRelativePath(database) ? db.folder() + database : database;

@@ -16,20 +16,25 @@ private slots:
     {
         QTest::addColumn<long>("code");
         QTest::addColumn<bool>("retried");
-        QTest::newRow("key taken meanwhile") << FbCode::UniqueKey << true;
-        QTest::newRow("row locked by another workstation") << FbCode::LockConflict << true;
-        QTest::newRow("unknown patient") << FbCode::ForeignKey << false;
+        QTest::addColumn<int>("maxAttempts");   // 0: bounded by the time limit of 0.3 s
+        QTest::newRow("key taken meanwhile") << FbCode::UniqueKey << true << 0;
+        QTest::newRow("row locked by another workstation") << FbCode::LockConflict << true << 0;
+        QTest::newRow("attempts bounded, whatever the clock") << FbCode::UniqueKey << true << 4;
+        QTest::newRow("unknown patient") << FbCode::ForeignKey << false << 0;
     }
     void refusals()
     {
         QFETCH(long, code);
         QFETCH(bool, retried);
+        QFETCH(int, maxAttempts);
         TempDatabase db;
         TfDAC module;
         const int next = module.GetMaxInteger("select max(ID_EXAME) from EXAME", "Default");
         QList<int> keys;
         NewKeyOptions options;
-        options.timeLimit = std::chrono::milliseconds(300);
+        options.timeLimit = std::chrono::milliseconds(maxAttempts > 0 ? 3600000 : 300);
+        if (maxAttempts > 0)
+            options.maxAttempts = maxAttempts;
         const auto write = [&](int key, int) {
             keys << key;
             module.ComandoExecute(QString("insert into EXAME (ID_EXAME, DESCRICAO) values (%1, 'x')").arg(key),
@@ -43,7 +48,10 @@ private slots:
             } catch (const NewKeyTimeout& error) {
                 QVERIFY(QString::fromUtf8(error.what()).startsWith("O banco de dados está ocupado"));
             }
-            QVERIFY(keys.size() > 1);
+            if (maxAttempts > 0)
+                QCOMPARE(keys.size(), maxAttempts);
+            else
+                QVERIFY(keys.size() > 1);
         } else {
             QVERIFY_THROWS_EXCEPTION(FbError,
                                      InsertWithNewKey(module, "select max(ID_EXAME) from EXAME", write, options));

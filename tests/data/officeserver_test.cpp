@@ -1,7 +1,9 @@
 // The office server's setup script, run against a private root folder on loopback: a fresh
 // setup the program connects to with the printed lines, a second run that changes nothing,
-// an embedded database moved and verified, a database already there never overwritten,
-// and a server the script did not set up left alone.
+// the password never on a command line, databases only in the data folder, a failed step
+// that leaves settings and server as they were, an embedded database moved and verified, a
+// database or a put-aside name already there never overwritten, and a server the script
+// did not set up left alone.
 #include "core/programend.h"
 #include "data/schema.h"
 #include "data/tfdac.h"
@@ -11,6 +13,7 @@
 #include "testhelpers.h"
 #include "testregistry.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -59,20 +64,44 @@ public:
     QString conf() const { return root() + QStringLiteral("/firebird.conf"); }
     int port() const { return m_port; }
 
-    Run run(const QStringList& arguments = {}, const QString& password = OfficePassword)
+    // A password file of the owner's only (another mode when given).
+    QString passwordFile(const QString& password, QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("senha-%1").arg(++m_files));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(mode))
+            return {};
+        file.write(password.toUtf8() + "\n");
+        return path;
+    }
+
+    // The run, with the password of a 0600 file unless it is empty; `watch` is called
+    // again and again while the script runs.
+    Run run(QStringList arguments = {}, const QString& password = OfficePassword,
+            const QStringList& extraPath = {}, const std::function<void()>& watch = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUELVO_OFFICE_ROOT"), root());
         environment.insert(QStringLiteral("QUELVO_OFFICE_PORT"), QString::number(m_port));
         environment.insert(QStringLiteral("QUELVO_OFFICE_BIND"), QStringLiteral("127.0.0.1"));
-        environment.insert(QStringLiteral("QUELVO_OFFICE_PASSWORD"), password);
         environment.remove(QStringLiteral("QUELVO_OFFICE_YES"));
+        if (!extraPath.isEmpty())
+            environment.insert(QStringLiteral("PATH"), extraPath.join(u':') + u':' + environment.value("PATH"));
+        if (!password.isEmpty())
+            arguments << QStringLiteral("--senha-arquivo") << passwordFile(password);
+        environment.insert(QStringLiteral("QUELVO_BACKUP_TOOL"), QCoreApplication::applicationDirPath() + "/BackupRestore");
+        environment.insert(QStringLiteral("QUELVO_OFFICE_BACKUP_TIME"), QStringLiteral("03:15"));
+        environment.insert(QStringLiteral("QUELVO_OFFICE_BACKUP_KEEP"), QStringLiteral("5"));
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());   // no terminal: nobody to ask
         process.start(QStringLiteral("/bin/bash"),
                       QStringList{PrivateServer::SourceDir() + QStringLiteral("/scripts/office-server-setup.sh")}
                           + arguments);
+        if (watch) {
+            while (!process.waitForFinished(20))
+                watch();
+        }
         process.waitForFinished(120000);
         Run result;
         result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -88,10 +117,45 @@ public:
                 Checksum(root() + "/firebird.pid")};
     }
 
+    // Whether the server answers for the office database with this password.
+    bool opens(const QString& password) const
+    {
+        return Isql(QStringLiteral("connect 'localhost/%1:%2' user SYSDBA password '%3';\n"
+                                   "select 'ABERTO' from rdb$database;\n")
+                        .arg(m_port).arg(target(), password))
+            .contains("ABERTO");
+    }
+
+    static QString Isql(const QString& input)
+    {
+        QProcess isql;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("FIREBIRD"));
+        isql.setProcessEnvironment(environment);
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q")});
+        isql.write(input.toUtf8());
+        isql.closeWriteChannel();
+        isql.waitForFinished(30000);
+        return QString::fromUtf8(isql.readAllStandardOutput() + isql.readAllStandardError());
+    }
+
 private:
     QTemporaryDir m_dir;
     int m_port;
+    int m_files = 0;
 };
+
+// Every command line of the machine's processes, as one text.
+QByteArray CommandLines()
+{
+    QByteArray all;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll() + '\n';
+    }
+    return all;
+}
 
 // anydac.ini made of exactly the lines the script printed.
 void UsePrintedLines(TempDatabase& db, const QString& lines)
@@ -109,7 +173,14 @@ private slots:
     void freshSetupThenNothingToChange()
     {
         OfficeRoot office;
-        const OfficeRoot::Run first = office.run();
+        bool passwordSeen = false;
+        int looks = 0;
+        const OfficeRoot::Run first = office.run({}, OfficePassword, {}, [&] {
+            passwordSeen = passwordSeen || CommandLines().contains(OfficePassword.toUtf8());
+            ++looks;
+        });
+        QVERIFY(looks > 10);
+        QVERIFY(!passwordSeen);   // neither the script nor any program it ran had it in argv
         QVERIFY2(first.code == 0, qPrintable(first.err));
         QVERIFY2(first.out.contains(QString("Port=%1\n").arg(office.port())), qPrintable(first.out));
         QVERIFY(first.out.contains("Database=" + office.target() + "\n"));
@@ -124,6 +195,13 @@ private slots:
         const QString settings = QString::fromUtf8(conf.readAll());
         QVERIFY(settings.contains("\nWireCrypt = Required\n"));
         QVERIFY(settings.contains("\nRemoteBindAddress = 127.0.0.1\n"));
+        QVERIFY(settings.contains("\nDatabaseAccess = Restrict " + office.root() + "/data\n"));
+        // The administrator password opens no database outside the office's data folder.
+        const QString elsewhere = office.root() + "/elsewhere.fdb";
+        QVERIFY(OfficeRoot::Isql(QString("create database 'localhost/%1:%2' user SYSDBA password '%3';\n")
+                                     .arg(office.port()).arg(elsewhere, OfficePassword))
+                    .contains("not allowed"));
+        QVERIFY(!QFileInfo::exists(elsewhere));
 
         {
             // The workstation: the printed lines are its whole anydac.ini.
@@ -133,11 +211,32 @@ private slots:
             CheckSchema();
             TfDAC module;
             QCOMPARE(module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default"),
-                     QString("1;2;4"));
+                     QString("1;3;4"));
             QCOMPARE(module.ComandoSelect("select rdb$get_context('SYSTEM', 'WIRE_ENCRYPTED') from rdb$database",
                                           "Default"),
                      QString("TRUE"));
             QVERIFY(messages.texts.isEmpty());
+
+            // The daily backup: a timer at the chosen time, a service whose command holds
+            // no password, and that command makes a verified backup through the server.
+            QFile timer(office.root() + "/systemd/quelvo2016-backup.timer");
+            QVERIFY(timer.open(QIODevice::ReadOnly));
+            QVERIFY(timer.readAll().contains("OnCalendar=*-*-* 03:15:00\n"));
+            QFile service(office.root() + "/systemd/quelvo2016-backup.service");
+            QVERIFY(service.open(QIODevice::ReadOnly));
+            const QString unit = QString::fromUtf8(service.readAll());
+            QVERIFY(!unit.contains(OfficePassword));
+            const QString command = unit.section("ExecStart=", 1).section('\n', 0, 0);
+            QVERIFY2(command.contains("--keep 5"), qPrintable(command));
+            QCOMPARE(QFileInfo(office.root() + "/backup/anydac.ini").permissions() & 0x0077, QFile::Permissions());
+            QProcess backup;
+            backup.setStandardInputFile(QProcess::nullDevice());
+            backup.start("/bin/bash", {"-c", command});
+            QVERIFY(backup.waitForFinished(120000));
+            QVERIFY2(backup.exitCode() == 0, backup.readAllStandardError().constData());
+            const QStringList backups = QDir(office.root() + "/backups").entryList({"QUELVO_*.fbk"}, QDir::Files);
+            QCOMPARE(backups.size(), 1);
+            QVERIFY(!backups.first().contains("nao-verificado"));
 
             // The published password no longer opens the office's server.
             QString published = first.out;
@@ -153,6 +252,49 @@ private slots:
         QVERIFY2(second.code == 0, qPrintable(second.err));
         QVERIFY2(second.err.contains("Nada a mudar"), qPrintable(second.err));
         QCOMPARE(office.state(), before);   // settings, password, database and the running server
+    }
+
+    // A new password that cannot be set: the settings stay as they were and the server
+    // answers again, with the old password.
+    void failedPasswordStepLeavesTheServer_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<bool>("engineFails");
+        QTest::addColumn<QString>("message");
+        const int privateFile = int(QFile::ReadOwner | QFile::WriteOwner);
+        QTest::newRow("file others may read") << "Nova9senha" << int(privateFile | QFile::ReadOther) << false
+                                              << "pode ser lido por outros";
+        QTest::newRow("quote in the password") << "Nova'senha" << privateFile << false << "não pode ter aspas";
+        QTest::newRow("engine refuses") << "Nova9senha" << privateFile << true
+                                        << "não foi possível definir a senha";
+    }
+
+    void failedPasswordStepLeavesTheServer()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, fileMode);
+        QFETCH(bool, engineFails);
+        QFETCH(QString, message);
+        OfficeRoot office;
+        QCOMPARE(office.run().code, 0);
+        const QByteArray conf = Checksum(office.conf());
+
+        QTemporaryDir fake;
+        if (engineFails) {
+            QFile isql(fake.filePath("isql-fb"));
+            QVERIFY(isql.open(QIODevice::WriteOnly));
+            isql.write("#!/bin/sh\nexit 1\n");
+            isql.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QString file = office.passwordFile(password, QFile::Permissions(fileMode));
+        const OfficeRoot::Run run = office.run({"--nova-senha", "--senha-arquivo", file}, QString(),
+                                               engineFails ? QStringList{fake.path()} : QStringList{});
+        QVERIFY(run.code != 0);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(Checksum(office.conf()), conf);
+        QVERIFY(office.opens(OfficePassword));
+        QVERIFY(!office.opens(password));
     }
 
     void movesAnEmbeddedDatabase()
@@ -192,6 +334,28 @@ private slots:
         QVERIFY2(run.err.contains("não será substituído"), qPrintable(run.err));
         QCOMPARE(Checksum(office.target()), existing);
         QCOMPARE(Checksum(source), otherSum);
+    }
+
+    // The original's put-aside name is taken: nothing moves, and nothing says it did.
+    void neverMovesOntoAnExistingFile()
+    {
+        TempDatabase embedded;
+        const QString source = embedded.databasePath();
+        const QByteArray original = Checksum(source);
+        const QString aside = source + ".movido-para-servidor";
+        QFile taken(aside);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+        taken.write("outro arquivo");
+        taken.close();
+
+        OfficeRoot office;
+        const OfficeRoot::Run run = office.run({"--mover", source});
+        QVERIFY(run.code != 0);
+        QVERIFY2(run.err.contains("nada foi movido"), qPrintable(run.err));
+        QVERIFY(!run.err.contains("banco de dados movido"));
+        QCOMPARE(Checksum(source), original);
+        QCOMPARE(Checksum(aside), QCryptographicHash::hash("outro arquivo", QCryptographicHash::Sha256).toHex());
+        QVERIFY(!QFileInfo::exists(office.target()));
     }
 
     void leavesAServerItDidNotSetUp()

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/tfdac.h"
 #include "tempdatabase.h"
+#include "testhelpers.h"
 #include "testregistry.h"
 
 #include <QTest>
@@ -21,15 +22,18 @@ int Count(TfDAC& module, const QString& table)
     return module.ComandoSelectInt("select count(*) from " + table, "Default");
 }
 
-// Rows inserted, updated or deleted in the database by any attachment since it was opened.
-qint64 RowsWritten(TfDAC& observer)
+// The newest record version among the rows the schema check may write (its
+// version row and the seed tables): any insert or update raises it. (Each
+// attachment of the shared engine keeps database counters of its own, so
+// monitoring totals cannot see another attachment's writes.)
+qint64 LastWriteStamp(TfDAC& observer)
 {
-    observer.CommitDefaultTransaction();   // monitoring tables keep one snapshot per transaction
-    return observer
-        .ComandoSelect("select r.MON$RECORD_INSERTS + r.MON$RECORD_UPDATES + r.MON$RECORD_DELETES from MON$DATABASE d "
-                       "join MON$RECORD_STATS r on r.MON$STAT_ID = d.MON$STAT_ID",
-                       "Default")
-        .toLongLong();
+    observer.CommitDefaultTransaction();
+    QStringList parts;
+    for (const char* table : {"CONTROLE_VERSAO", "CONTROLE_BACKUP", "LOCAL", "GRUPO_MEDICAMENTO", "ESPECIALIDADE",
+                              "CONVENIO", "MODELO_ATESTADO", "EXAME", "USUARIO"})
+        parts << QString("select max(RDB$RECORD_VERSION) as V from %1").arg(table);
+    return observer.ComandoSelect("select max(V) from (" + parts.join(" union all ") + ")", "Default").toLongLong();
 }
 
 void SetVersion(const QString& version, const QString& release)
@@ -51,7 +55,7 @@ private slots:
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
-        QCOMPARE(VersionRow(module), QString("1;2;4"));
+        QCOMPARE(VersionRow(module), QString("1;3;4"));
         const QList<QPair<QString, int>> counts{{"LOCAL", 1},    {"GRUPO_MEDICAMENTO", 19}, {"ESPECIALIDADE", 75},
                                                 {"CONVENIO", 1}, {"MODELO_ATESTADO", 1},    {"EXAME", 23},
                                                 {"USUARIO", 4}};
@@ -63,7 +67,7 @@ private slots:
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
                  QString("Gestor;Gestor;Ativo"));
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
-                 QString("22"));
+                 QString("23"));
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
                                       "'FOREIGN KEY'",
                                       "Default"),
@@ -76,11 +80,12 @@ private slots:
         QTest::addColumn<QString>("release");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("message");
-        QTest::newRow("current") << "2" << "4" << "1;2;4" << false;
-        QTest::newRow("older release") << "2" << "3" << "1;2;4" << false;
-        QTest::newRow("null release") << "2" << "null" << "1;2;4" << false;
-        QTest::newRow("newer schema") << "3" << "4" << "1;3;4" << true;
-        QTest::newRow("newer release") << "2" << "5" << "1;2;5" << true;
+        QTest::newRow("current") << "3" << "4" << "1;3;4" << false;
+        QTest::newRow("older schema") << "1" << "4" << "1;3;4" << false;
+        QTest::newRow("older release") << "3" << "3" << "1;3;4" << false;
+        QTest::newRow("null release") << "3" << "null" << "1;3;4" << false;
+        QTest::newRow("newer schema") << "4" << "4" << "1;4;4" << true;
+        QTest::newRow("newer release") << "3" << "5" << "1;3;5" << true;
         QTest::newRow("null version reruns step 1 harmlessly") << "null" << "3" << "1;;4" << false;
     }
     void decisionTable()
@@ -90,6 +95,8 @@ private slots:
         QFETCH(QString, after);
         QFETCH(bool, message);
         TempDatabase db;
+        if (version == u"1")
+            Execute({"drop table CONTROLE_BACKUP"});   // a database from before the backup date was kept
         SetVersion(version, release);
         CheckSchema();
         QCOMPARE(!StartupMessage.isEmpty(), message);
@@ -105,13 +112,13 @@ private slots:
         TempDatabase db(TempDatabase::Content::Empty);
         CheckSchema();   // the first start builds the database and sets its release
         TfDAC observer;  // keeps the database open, so its counters span both starts
-        const qint64 before = RowsWritten(observer);
+        const qint64 before = LastWriteStamp(observer);
         CheckSchema();
         CheckSchema();
-        QCOMPARE(RowsWritten(observer), before);
-        QCOMPARE(VersionRow(observer), QString("1;2;4"));
+        QCOMPARE(LastWriteStamp(observer), before);
+        QCOMPARE(VersionRow(observer), QString("1;3;4"));
         UpdateRelease();   // the stamp does see a write, even of the same value
-        QCOMPARE(RowsWritten(observer), before + 1);
+        QVERIFY(LastWriteStamp(observer) > before);
     }
 
     void engineErrorCodes_data()

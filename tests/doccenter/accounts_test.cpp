@@ -141,6 +141,18 @@ private slots:
         QCOMPARE(IniReadString(EmailsIniPath(), "casa", "SMTP", ""), "mail.casa.test");
         QCOMPARE(window.cbAlias->count(), 1);
 
+        // A certificate path the user empties leaves the file.
+        window.grdContas->selectRow(0);
+        window.btnEditarConta->click();
+        QCOMPARE(window.edCertificado->text(), "/etc/quelvo/office.pem");
+        window.edCertificado->clear();
+        window.btnIncluirConta->click();
+        window.btnSalvarConfiguracoes->click();
+        QCOMPARE(LoadEmailAccounts(EmailsIniPath()).first().certificado, QString());
+        IniFile file(EmailsIniPath());
+        QCOMPARE(file.load(), IniFile::LoadResult::Loaded);
+        QVERIFY(!file.contains("Consultório", "Certificado"));
+
         // Unsaved changes are dropped by "Cancelar edição"; an empty table saves no account.
         window.grdContas->setRowCount(0);
         window.btnCancelarEdicao->click();

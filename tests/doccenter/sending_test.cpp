@@ -1,10 +1,15 @@
 // "Enviar E-mail" against real SMTP servers on loopback (aiosmtpd): each
-// security mode, the refusals that must send nothing (no STARTTLS where it is
-// needed, an unknown authority, a wrong password, a refused recipient, nobody
-// listening, a silent server), what the server received, and a sending that
-// is running when another is asked for or the window closes.
+// security mode, the refusals that must send nothing (a password that would go
+// in clear, no STARTTLS in a mode that encrypts, a server that demands STARTTLS
+// or a login the account does not give, TLS asked of a plain port, an unknown
+// authority, a wrong password, a refused recipient, nobody listening, a silent
+// server), each told in Portuguese with the account's mode and port, what the
+// server received as a strict MIME parser reads it, headers that typed quotes
+// and line breaks cannot break, and a sending that is running when another is
+// asked for or the window closes.
 #include "doccenter/emailaccounts.h"
 #include "doccenter/documentdrag.h"
+#include "doccenter/smtpsending.h"
 #include "doccenterfixture.h"
 #include "smtpservers.h"
 #include "testregistry.h"
@@ -17,9 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+
+#include <curl/curl.h>
 
 namespace {
 
@@ -54,6 +62,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no recipient") << " " << "x" << true << "E-mail do destinatário não indicado!";
         QTest::newRow("not an address") << "fulano" << "x" << true << "Endereço de e-mail inválido: \"fulano\"";
+        QTest::newRow("not an address: no name before @") << "@x" << "x" << true << "Endereço de e-mail inválido: \"@x\"";
         QTest::newRow("no password") << "a@b.test" << "" << true << "Digite a senha!";
         QTest::newRow("no account") << "a@b.test" << "x" << false << "Conta de email não identificada!";
     }
@@ -64,7 +73,7 @@ private slots:
         QFETCH(bool, account);
         QFETCH(QString, message);
         if (account)
-            saveAccount("plain", "NoTLS", "N", false);
+            saveAccount("starttls", "ExplicitTLS", "S", false);
         TfzCentralDocumentos window;
         window.edDestinatario->setText(recipient);
         window.edSenha->setText(password);
@@ -87,37 +96,60 @@ private slots:
         QTest::addColumn<int>("passwordsSent");   // AUTH attempts the server saw
         const QString good = TestSmtpServers::Password;
         const QString to = "paciente@destino.test";
-        QTest::newRow("NoTLS, authenticated") << "plain" << "NoTLS" << "S" << false << good << to
-                                              << "Mensagem enviada!" << false << 1;
-        QTest::newRow("NoTLS, no authentication") << "plain" << "NoTLS" << "N" << false << good << to
-                                                  << "Mensagem enviada!" << false << 0;
+        // %port: the account's port.
+        QTest::newRow("NoTLS, authenticated: refused before connecting")
+            << "plain" << "NoTLS" << "S" << false << good << to
+            << "A conta usa o modo \"NoTLS\" com autenticação: a senha seria enviada sem criptografia pela porta "
+               "%port." << false << 0;
+        QTest::newRow("NoTLS, no authentication, no password asked") << "plain" << "NoTLS" << "N" << false << ""
+                                                                     << to << "Mensagem enviada!" << false << 0;
         QTest::newRow("ExplicitTLS") << "starttls" << "ExplicitTLS" << "S" << true << good << to
                                      << "Mensagem enviada!" << true << 1;
+        QTest::newRow("ExplicitTLS, no authentication") << "starttls" << "ExplicitTLS" << "N" << true << "" << to
+                                                        << "Mensagem enviada!" << true << 0;
         QTest::newRow("ImplicitTLS") << "implicit" << "ImplicitTLS" << "S" << true << good << to
                                      << "Mensagem enviada!" << true << 1;
         QTest::newRow("RequireTLS") << "starttls" << "RequireTLS" << "S" << true << good << to
                                     << "Mensagem enviada!" << true << 1;
-        QTest::newRow("ExplicitTLS, no authentication, no STARTTLS: plain as chosen")
-            << "plain" << "ExplicitTLS" << "N" << false << good << to << "Mensagem enviada!" << false << 0;
-        QTest::newRow("RequireTLS without STARTTLS") << "plain" << "RequireTLS" << "S" << false << good << to
-                                                     << "exigida pela conta; nada foi enviado" << false << 0;
+        const QString noStartTls = "não oferece conexão segura (STARTTLS), e a conta usa o modo \"%1\" na porta "
+                                   "%port, que só envia com criptografia; nada foi enviado.";
+        QTest::newRow("ExplicitTLS, no authentication, no STARTTLS: nothing in clear")
+            << "plain" << "ExplicitTLS" << "N" << false << "" << to << noStartTls.arg("ExplicitTLS") << false << 0;
         QTest::newRow("ExplicitTLS with password, no STARTTLS")
-            << "plain" << "ExplicitTLS" << "S" << false << good << to << "a senha não foi enviada" << false << 0;
+            << "plain" << "ExplicitTLS" << "S" << false << good << to << noStartTls.arg("ExplicitTLS") << false << 0;
+        QTest::newRow("RequireTLS without STARTTLS") << "plain" << "RequireTLS" << "S" << false << good << to
+                                                     << noStartTls.arg("RequireTLS") << false << 0;
+        QTest::newRow("NoTLS, server demands STARTTLS")
+            << "requiretls" << "NoTLS" << "N" << false << "" << to
+            << "exige conexão segura (STARTTLS) antes de aceitar a mensagem, e a conta usa o modo \"NoTLS\" na "
+               "porta %port: escolha \"ExplicitTLS\" na conta; nada foi enviado. (" << false << 0;
+        QTest::newRow("no authentication, server demands a login")
+            << "authrequired" << "ExplicitTLS" << "N" << true << "" << to
+            << "exige login (usuário e senha) antes de aceitar a mensagem, e a conta usa o modo \"ExplicitTLS\" na "
+               "porta %port sem autenticação: marque \"Requer autenticação\" na conta; nada foi enviado." << false << 0;
+        QTest::newRow("implicit TLS asked of a plain port")
+            << "plain" << "ImplicitTLS" << "S" << true << good << to
+            << "não respondeu com conexão segura: a conta usa o modo \"ImplicitTLS\" na porta %port (conexão "
+               "segura desde o início, em geral porta 465). Se essa porta é de STARTTLS (como 587 ou 25), escolha "
+               "\"ExplicitTLS\" na conta; nada foi enviado. (" << false << 0;
+        QTest::newRow("STARTTLS asked of an implicit-TLS port")
+            << "implicit" << "ExplicitTLS" << "S" << true << good << to
+            << "não respondeu a tempo; a conta usa o modo \"ExplicitTLS\" na porta %port. Se essa porta é de "
+               "conexão segura desde o início (em geral 465), escolha \"ImplicitTLS\" na conta" << false << 0;
         QTest::newRow("unknown authority, STARTTLS") << "starttls" << "ExplicitTLS" << "S" << false << good << to
-                                                     << "não é confiável" << false << 0;
+                                                     << "não é confiável; nada foi enviado. (" << false << 0;
         QTest::newRow("unknown authority, implicit") << "implicit" << "ImplicitTLS" << "S" << false << good << to
-                                                     << "não é confiável" << false << 0;
+                                                     << "não é confiável; nada foi enviado. (" << false << 0;
         QTest::newRow("wrong password") << "starttls" << "ExplicitTLS" << "S" << true << "errada" << to
                                         << "Usuário ou senha recusados" << false << 1;
         QTest::newRow("recipient refused") << "starttls" << "ExplicitTLS" << "S" << true << good
-                                           << to + ", recusado@destino.test" << "recusou um destinatário" << false
+                                           << to + ", recusado@destino.test"
+                                           << "O servidor recusou um destinatário; a mensagem não foi enviada. (" << false
                                            << 1;
         QTest::newRow("nobody listening") << "closed" << "ExplicitTLS" << "S" << false << good << to
                                           << "Não foi possível conectar" << false << 0;
         QTest::newRow("silent server") << "silent" << "ExplicitTLS" << "S" << false << good << to
                                        << "não respondeu a tempo" << false << 0;
-        QTest::newRow("implicit TLS asked of a plain server") << "plain" << "ImplicitTLS" << "S" << true << good
-                                                              << to << "ERRO: " << false << 0;
     }
     void modes()
     {
@@ -131,14 +163,18 @@ private slots:
         QFETCH(bool, overTls);
         QFETCH(int, passwordsSent);
         m_folders->write("receita.pdf", "%PDF-1.4 receita");
+        status.replace("%port", QString::number(m_servers->port(server)));
         saveAccount(server, tls, autenticacao, trusted);
         TfzCentralDocumentos window;
         window.ReadTimeoutMs = 1500;
+        QCOMPARE(window.edSenha->isEnabled(), autenticacao == "S");   // no password asked when none is sent
         window.btnMoverTodos->click();
         window.edDestinatario->setText(recipient);
         window.edSenha->setText(password);
         const SmtpResult result = send(window);
         QVERIFY2(window.lblStatus->text().contains(status), qPrintable(window.lblStatus->text()));
+        if (tls == "NoTLS" && autenticacao == "S")
+            QCOMPARE(m_servers->connections(), 0);
         const bool sent = status == "Mensagem enviada!";
         QCOMPARE(result.sent, sent);
         QVERIFY(!window.lblStatus->text().contains(password) || password.isEmpty());
@@ -150,6 +186,7 @@ private slots:
         if (sent) {
             QCOMPARE(received.first().value("tls").toBool(), overTls);
             QCOMPARE(received.first().value("authenticated").toBool(), autenticacao == "S");
+            QCOMPARE(received.first().value("problems").toArray(), QJsonArray());
         }
     }
 
@@ -199,6 +236,7 @@ private slots:
         const QList<QJsonObject> received = m_servers->messages();
         QCOMPARE(received.size(), 1);
         const QJsonObject message = received.first();
+        QCOMPARE(message.value("problems").toArray(), QJsonArray());
         QCOMPARE(message.value("subject").toString(), receivedSubject);
         QCOMPARE(message.value("from").toString(), from);
         QCOMPARE(message.value("x_priority").toString(), xPriority);
@@ -220,11 +258,115 @@ private slots:
         QCOMPARE(window.edDestinatario->text(), "Maria <maria@destino.test>; jose@destino.test");
     }
 
+    // Quotes and line breaks typed into the sender's name, the subject or a document's name
+    // stay inside their header; long texts become encoded words of RFC 2047's length.
+    void hostileHeaders_data()
+    {
+        QTest::addColumn<QString>("fromName");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("receivedName");
+        QTest::addColumn<QString>("receivedSubject");
+        QTest::newRow("quotes, plain letters") << "Consultorio \"Sorriso\"" << "Receita \"final\""
+                                               << "receita \"final\".pdf" << "Consultorio \"Sorriso\""
+                                               << "Receita \"final\"";
+        QTest::newRow("quotes, accents") << "Clínica \"São José\"" << "Atestado de \"João\""
+                                         << "atestado \"João\".pdf" << "Clínica \"São José\""
+                                         << "Atestado de \"João\"";
+        QTest::newRow("line breaks, plain letters")
+            << "Consultorio\r\nBcc: intruso@fora.test" << "Receita\r\nBcc: intruso@fora.test" << "receita.pdf"
+            << "Consultorio Bcc: intruso@fora.test" << "Receita Bcc: intruso@fora.test";
+        QTest::newRow("line breaks, accents")
+            << "Clínica São José\nBcc: intruso@fora.test" << "Atestado de João\r\n\r\nX-Extra: sim" << "atestado.pdf"
+            << "Clínica São José Bcc: intruso@fora.test" << "Atestado de João X-Extra: sim";
+        const QString longText = QString("Clínica Odontológica e Médica São José — ").repeated(6).trimmed();
+        QTest::newRow("long texts") << longText << longText << longText.left(80) + ".pdf" << longText << longText;
+    }
+    void hostileHeaders()
+    {
+        QFETCH(QString, fromName);
+        QFETCH(QString, subject);
+        QFETCH(QString, fileName);
+        QFETCH(QString, receivedName);
+        QFETCH(QString, receivedSubject);
+        m_folders->write("documento.pdf", "%PDF-1.4 documento");
+        const QString path = WorkFolder + "documento.pdf";
+        MailMessage mail;
+        mail.fromName = fromName;
+        mail.fromAddress = TestSmtpServers::User;
+        mail.to = {"paciente@destino.test"};
+        mail.subject = subject;
+        mail.body = "Segue o documento.";
+        mail.attachments = {{fileName, path}};
+        SmtpSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = m_servers->port("plain");
+        settings.tls = TlsMode::NoTLS;
+        settings.authenticate = false;
+        SmtpSending sending;
+        QSignalSpy finished(&sending, &SmtpSending::finished);
+        sending.start(settings, mail);
+        QVERIFY(finished.wait(30000));
+        QVERIFY2(finished.first().first().value<SmtpResult>().sent,
+                 qPrintable(finished.first().first().value<SmtpResult>().error));
+
+        const QList<QJsonObject> received = m_servers->messages();
+        QCOMPARE(received.size(), 1);
+        const QJsonObject message = received.first();
+        QCOMPARE(message.value("problems").toArray(), QJsonArray());
+        // A name of several encoded words is read by RFC 2047's rule (the blanks between
+        // them dropped), which Python's address parser does not follow.
+        if (receivedName.toUtf8().size() <= 45)
+            QCOMPARE(message.value("from_name").toString(), receivedName);
+        else
+            QCOMPARE(message.value("from_rfc2047").toString(), receivedName + " <" + TestSmtpServers::User + ">");
+        QCOMPARE(message.value("subject").toString(), receivedSubject);
+        QCOMPARE(message.value("bcc").toString(), QString());
+        QVERIFY(!message.value("header_names").toVariant().toStringList().contains("X-Extra"));
+        QCOMPARE(message.value("rcpt_tos").toVariant().toStringList(), QStringList{"paciente@destino.test"});
+        const QJsonArray attachments = message.value("attachments").toArray();
+        QCOMPARE(attachments.size(), 1);
+        QCOMPARE(attachments.at(0).toObject().value("filename").toString(), fileName);
+    }
+
+    // Whatever the library answers, the user reads Portuguese: the library's own words, if
+    // any, only in parentheses after our sentence.
+    void everyLibraryCodeInPortuguese()
+    {
+        SmtpSettings settings;
+        settings.host = "smtp.consultorio.test";
+        settings.port = 587;
+        for (int code = 1; code < int(CURL_LAST); ++code) {
+            const QString library = QString::fromLatin1(curl_easy_strerror(CURLcode(code)));
+            const QString text = SmtpSending::ErrorText(code, library, settings);
+            QString ours = text;
+            ours.remove(QRegularExpression("\\([^()]*\\)"));
+            QVERIFY2(!ours.contains(library, Qt::CaseInsensitive), qPrintable(QString("%1: %2").arg(code).arg(text)));
+            QVERIFY2(ours.contains("servidor", Qt::CaseInsensitive) || ours.contains("enviad")
+                         || ours.contains("conta"),
+                     qPrintable(QString("%1: %2").arg(code).arg(text)));
+        }
+        // The library's texts the office met, each behind a sentence of ours.
+        const QList<QPair<int, QString>> met{{CURLE_SEND_ERROR, "RCPT failed: 550"},
+                                              {CURLE_TOO_MANY_REDIRECTS, "Too many redirects"},
+                                              {CURLE_OPERATION_TIMEDOUT, "Operation too slow. Less than 1 bytes/sec"},
+                                              {CURLE_PEER_FAILED_VERIFICATION, "SSL certificate problem: unable to get "
+                                                                               "local issuer certificate"},
+                                              {CURLE_RECV_ERROR, "Connection closed"},
+                                              {CURLE_GOT_NOTHING, "Connection closed"}};
+        for (const auto& [code, library] : met) {
+            QString ours = SmtpSending::ErrorText(code, library, settings);
+            ours.remove(QRegularExpression("\\([^()]*\\)"));
+            QVERIFY2(!ours.contains(library), qPrintable(ours));
+            QVERIFY2(!ours.trimmed().isEmpty(), qPrintable(library));
+        }
+    }
+
     void vanishedAttachment()
     {
         m_folders->write("receita.pdf");
         m_folders->write("atestado.pdf");
-        saveAccount("plain", "NoTLS", "S", false);
+        saveAccount("plain", "NoTLS", "N", false);
         TfzCentralDocumentos window;
         window.btnMoverTodos->click();
         QFile::remove(WorkFolder + "receita.pdf");

@@ -1,7 +1,8 @@
 #pragma once
 // The tests' own SMTP servers: /usr/bin/python3 running smtpservers.py with
 // aiosmtpd on 127.0.0.1 (plain, STARTTLS, implicit TLS, a silent one and a
-// closed port), with a test authority made by openssl; ended by its pid.
+// closed port, and two that demand STARTTLS or a login first), with a test authority
+// made by openssl; ended by its pid.
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -36,10 +37,16 @@ public:
     QString authority() const { return m_folder.filePath("ca.pem"); }
     QList<QJsonObject> messages() const { return records("messages.jsonl"); }
     QList<QJsonObject> authAttempts() const { return records("auth.log"); }
+    // The connections the servers accepted (one line each).
+    int connections() const
+    {
+        QFile file(m_folder.filePath("connections.log"));
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    }
     void clearLogs() const
     {
-        QFile::remove(m_folder.filePath("messages.jsonl"));
-        QFile::remove(m_folder.filePath("auth.log"));
+        for (const char* name : {"messages.jsonl", "auth.log", "connections.log"})
+            QFile::remove(m_folder.filePath(QString::fromLatin1(name)));
     }
 
 private:

@@ -2,17 +2,25 @@
 #   plain     no TLS; AUTH LOGIN offered over the plain connection
 #   starttls  STARTTLS offered; AUTH only after it
 #   implicit  TLS from the first byte; AUTH offered
+#   requiretls  STARTTLS offered and demanded before anything else (530)
+#   authrequired  STARTTLS offered, AUTH after it, and a login demanded before MAIL (530)
 #   silent    accepts connections and never answers
 #   closed    a port nobody listens on
 # Every server accepts the login "conta@quelvo.test" with the password in PASSWORD
 # and refuses recipients whose address starts with "recusado@". The test
 # authority and the server's certificate (localhost, 127.0.0.1) are made here
 # with openssl. Each accepted message is appended to messages.jsonl as read by
-# Python's own mail parser; each AUTH attempt to auth.log.
+# Python's own mail parser with the strict default policy (every defect it finds, an
+# encoded word over RFC 2047's 75 characters, a header line over 998 and a missing
+# closing boundary are listed under "problems"); each AUTH attempt to auth.log; each
+# connection to connections.log.
 # Usage: smtpservers.py FOLDER ; prints the ports as JSON on its first line.
-import asyncio, email, email.policy, hashlib, json, os, socket, ssl, subprocess, sys
+import asyncio, email, email.header, email.policy, hashlib, json, os, re, socket, ssl, subprocess, sys
 
 from aiosmtpd.smtp import SMTP, AuthResult
+
+STRICT = email.policy.default.clone(raise_on_defect=True)
+ENCODED_WORD = re.compile(rb"=\?[^?\s]+\?[bBqQ]\?[^?\s]*\?=")
 
 folder = sys.argv[1]
 USER = "conta@quelvo.test"
@@ -58,8 +66,27 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
-        message = email.message_from_bytes(envelope.original_content or envelope.content,
-                                           policy=email.policy.default)
+        raw = envelope.original_content or envelope.content
+        problems = []
+        try:
+            message = email.message_from_bytes(raw, policy=STRICT)
+        except Exception as error:
+            problems.append("parser: %r" % error)
+            message = email.message_from_bytes(raw, policy=email.policy.default)
+        for part in message.walk():
+            problems += ["defect: %r" % defect for defect in part.defects]
+            for name, value in part.items():
+                problems += ["%s: %r" % (name, defect) for defect in getattr(value, "defects", ())]
+        problems += ["encoded word of %d characters" % len(word)
+                     for word in ENCODED_WORD.findall(raw) if len(word) > 75]
+        problems += ["line of %d characters" % len(line) for line in raw.split(b"\r\n") if len(line) > 998]
+        boundary = message.get_boundary()
+        if boundary and not raw.rstrip(b"\r\n").endswith(b"--" + boundary.encode() + b"--"):
+            problems.append("no closing boundary")
+        sender = message["From"]
+        # RFC 2047's own reading (adjacent encoded words joined), which Python's address
+        # parser does not follow for a display name of several encoded words.
+        raw_from = email.message_from_bytes(raw, policy=email.policy.compat32)["From"] or ""
         body = message.get_body(("plain",))
         record = {
             "server": self.label,
@@ -67,7 +94,12 @@ class Handler:
             "authenticated": bool(session.authenticated),
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
+            "problems": problems,
             "from": str(message["From"]),
+            "from_name": sender.addresses[0].display_name if sender is not None and sender.addresses else "",
+            "from_rfc2047": str(email.header.make_header(email.header.decode_header(raw_from))),
+            "bcc": str(message["Bcc"] or ""),
+            "header_names": list(message.keys()),
             "to": str(message["To"]),
             "cc": str(message["Cc"] or ""),
             "subject": str(message["Subject"]),
@@ -94,15 +126,30 @@ async def main():
     context = server_context()
     ports = {}
 
+    class CountingSMTP(SMTP):
+        def connection_made(self, transport):
+            append("connections.log", self.label)
+            super().connection_made(transport)
+
     def factory(label, **options):
-        return lambda: SMTP(Handler(label), authenticator=authenticator(label), auth_required=False,
-                            hostname="quelvo.test", data_size_limit=64 * 1024 * 1024, **options)
+        options.setdefault("auth_required", False)
+
+        def make():
+            server = CountingSMTP(Handler(label), authenticator=authenticator(label), hostname="quelvo.test",
+                                  data_size_limit=64 * 1024 * 1024, **options)
+            server.label = label
+            return server
+        return make
 
     plain = await loop.create_server(factory("plain", auth_require_tls=False), "127.0.0.1", 0)
     starttls = await loop.create_server(factory("starttls", tls_context=context, auth_require_tls=True),
                                         "127.0.0.1", 0)
     implicit = await loop.create_server(factory("implicit", auth_require_tls=False), "127.0.0.1", 0,
                                         ssl=context)
+    requiretls = await loop.create_server(factory("requiretls", tls_context=context, require_starttls=True,
+                                                  auth_require_tls=True), "127.0.0.1", 0)
+    authrequired = await loop.create_server(factory("authrequired", tls_context=context, auth_require_tls=True,
+                                                    auth_required=True), "127.0.0.1", 0)
     held = []
 
     async def hold(reader, writer):
@@ -110,7 +157,8 @@ async def main():
         await asyncio.sleep(3600)
 
     silent = await asyncio.start_server(hold, "127.0.0.1", 0)
-    for label, server in (("plain", plain), ("starttls", starttls), ("implicit", implicit), ("silent", silent)):
+    for label, server in (("plain", plain), ("starttls", starttls), ("implicit", implicit),
+                          ("requiretls", requiretls), ("authrequired", authrequired), ("silent", silent)):
         ports[label] = server.sockets[0].getsockname()[1]
     probe = socket.socket()
     probe.bind(("127.0.0.1", 0))

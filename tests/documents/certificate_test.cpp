@@ -59,6 +59,8 @@ private slots:
         QTest::newRow("CPF and RG") << "<cpf-ou-rg>|<rg-ou-cpf>|<cpf>|<rg>|<cpf>" << "529.982.247-25"
                                     << "12.345.678-9" << 2
                                     << "CPF 529.982.247-25|RG 12.345.678-9|CPF 529.982.247-25|RG 12.345.678-9|<cpf>";
+        QTest::newRow("CPF only") << "<rg-ou-cpf>|<rg>|<cpf-ou-rg>|<RG-OU-CPF>" << "529.982.247-25" << "" << 0
+                                  << "CPF 529.982.247-25|<rg>|CPF 529.982.247-25|<RG-OU-CPF>";
         QTest::newRow("RG only, 2 days") << "<cpf-ou-rg>|<rg-ou-cpf>|<quantidade-dias>" << noCpf << "12.345.678-9" << 2
                                          << "RG 12.345.678-9|RG 12.345.678-9|2 (dois) dias";
         QTest::newRow("always replaced, even empty") << "<profissional>/<finalidade>" << noCpf << "" << 0

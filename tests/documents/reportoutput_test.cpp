@@ -322,7 +322,10 @@ private slots:
         MemoryTable rows({"DT"});
         rows.appendRow(QVariantList{dateValue});
 
-        for (const QString& key : {"pdf", "html", "xls", "rtf"}) {
+        // Every output, the preview and the printer included.
+        for (const QString& key : {"pdf", "html", "xls", "rtf", "frx", "prn"}) {
+            if (!writableFolder && (key == u"frx" || key == u"prn"))
+                continue;   // nothing written there
             RecordingMessages messages;
             TfxReports reports;
             OutputLog log;
@@ -334,6 +337,8 @@ private slots:
             QVERIFY2(messages.last().contains(message), qPrintable(messages.last()));
             QCOMPARE(messages.kinds.first(), MessageKind::Error);
             QVERIFY(log.opened.isEmpty());
+            QCOMPARE(log.previews, 0);
+            QCOMPARE(log.printedCopies, -1);
             const QStringList left = QDir(folder).entryList(QDir::Files);
             QCOMPARE(left, templateXml.isEmpty() ? QStringList() : QStringList{"Ruim.fr3"});
         }

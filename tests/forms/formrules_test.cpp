@@ -122,6 +122,29 @@ void FormRulesTest::searchCondition_data()
     QTest::newRow("operator alone gives no condition") << "<" << text << "NOME" << 0 << "" << "" << "";
     QTest::newRow("nonsense operator refused") << "==5" << FieldType::Integer << "ID" << 0 << "" << ""
                                                << "Argumento inválido!";
+    // Beyond what the column holds (texts of 20 characters here): refused before any statement.
+    const QString beyond = QStringLiteral("O campo \"Campo\" não contém valor válido!");
+    QTest::newRow("text as long as its column") << QString(20, 'a') << text << "NOME" << 0 << ""
+                                                << "NOME containing '" + QString(20, 'a') + "'" << "";
+    QTest::newRow("text longer than its column") << QString(21, 'a') << text << "NOME" << 0 << "" << "" << beyond;
+    QTest::newRow("operator and a text too long") << ">" + QString(100000, 'a') << text << "NOME" << 0 << "" << ""
+                                                  << beyond;
+    QTest::newRow("long text without a size of its own") << QString(40000, 'a') << FieldType::LongText << "OBS" << 0
+                                                         << "" << "" << beyond;
+    QTest::newRow("lowest integer") << "-2147483648" << FieldType::Integer << "ID" << 0 << "" << "ID = -2147483648"
+                                    << "";
+    QTest::newRow("integer beyond its column") << ">2147483648" << FieldType::Integer << "ID" << 0 << "" << ""
+                                               << beyond;
+    QTest::newRow("integer beyond any") << "99999999999999999999" << FieldType::Integer << "ID" << 0 << "" << ""
+                                        << beyond;
+    QTest::newRow("small integer beyond its column") << "32768" << FieldType::SmallInt << "ID" << 0 << "" << ""
+                                                     << beyond;
+    QTest::newRow("money as large as it holds") << "999999999999,999" << FieldType::Float << "VR" << 0 << ""
+                                                << "VR = 999999999999.999" << "";
+    QTest::newRow("money beyond what it holds") << "9223372036854775808" << FieldType::Float << "VR" << 0 << "" << ""
+                                                << beyond;
+    QTest::newRow("leading zeros do not count") << "-0000000000000000012,5" << FieldType::Float << "VR" << 0 << ""
+                                                << "VR = -12.5" << "";
 }
 
 void FormRulesTest::searchCondition()
@@ -135,6 +158,8 @@ void FormRulesTest::searchCondition()
     QFETCH(QString, message);
 
     SearchField field{QStringLiteral("F"), origin, type, tag, false};
+    field.label = QStringLiteral("Campo");
+    field.size = type == FieldType::Text ? 20 : 0;
     const SearchCondition result = BuildSearchCondition(text, field, label);
     QCOMPARE(result.condition, condition);
     QCOMPARE(result.message(), message);

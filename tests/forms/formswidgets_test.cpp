@@ -1,5 +1,6 @@
 #include "forms/foldersandprinting.h"
 #include "forms/messageboxservice.h"
+#include "forms/phonefield.h"
 #include "forms/picklists.h"
 #include "forms/portuguesetexts.h"
 #include "forms/timeedit.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -92,6 +94,9 @@ private slots:
     void timeEditCompletesOnLeaving();
     void timeEditEnterMovesOn();
     void timeEditEscapeRestoresAndColours();
+
+    void phoneFieldWhileTyping_data();
+    void phoneFieldWhileTyping();
 
     void questionBox_data();
     void questionBox();
@@ -194,6 +199,52 @@ void FormsWidgetsTest::timeEditEscapeRestoresAndColours()
     QCOMPARE(w.edit->palette().color(QPalette::Base), QColor(Qt::white));
     QCOMPARE(w.edit->text(), QStringLiteral("07:15"));
     QVERIFY(messages.texts.isEmpty());
+}
+
+void FormsWidgetsTest::phoneFieldWhileTyping_data()
+{
+    QTest::addColumn<QString>("stored");   // shown first, as a register shows a kept number
+    QTest::addColumn<int>("caret");        // where the user then puts the caret
+    QTest::addColumn<QString>("keys");     // typed there; "\b" is Backspace
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<QString>("value");    // what the register would store
+
+    QTest::newRow("typed from empty") << "" << 0 << "4133334444" << "(41) 3333-4444" << 14 << "4133334444";
+    QTest::newRow("kept with blanks, left alone") << " 4133334444 " << 14 << "" << "(41) 3333-4444" << 14
+                                                  << "4133334444";
+    QTest::newRow("a digit into the area code") << "4133334444" << 2 << "7" << "(47) 13333-4444" << 5
+                                                << "47133334444";
+    QTest::newRow("the area code completed") << "" << 0 << "41" << "(41" << 3 << "41";
+    QTest::newRow("first digit after the area code") << "" << 0 << "419" << "(41) 9" << 6 << "419";
+    QTest::newRow("backspace over the bracket") << "4133334444" << 5 << "\b" << "(43) 3334-444" << 2
+                                                << "433334444";
+}
+
+void FormsWidgetsTest::phoneFieldWhileTyping()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, caret);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(int, caretAfter);
+    QFETCH(QString, value);
+    QLineEdit edit;
+    MakePhoneField(&edit);
+    ShowStoredPhone(&edit, stored);
+    edit.show();
+    edit.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+    edit.setCursorPosition(caret);
+    for (QChar key : keys) {
+        if (key == u'\b')
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+        else
+            QTest::keyClick(&edit, key.toLatin1());
+    }
+    QCOMPARE(edit.text(), shown);
+    QCOMPARE(edit.cursorPosition(), caretAfter);
+    QCOMPARE(PhoneValue(&edit), value);
 }
 
 void FormsWidgetsTest::questionBox_data()

@@ -5,7 +5,7 @@
 #include "core/programend.h"
 #include "data/fberror.h"
 #include "data/tfdac.h"
-#include "data/win1252.h"
+#include "core/win1252.h"
 #include "forms/generalerror.h"
 
 #include "recordingmessages.h"

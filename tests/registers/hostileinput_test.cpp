@@ -1,7 +1,7 @@
 // Every register searched on every column, and hostile text typed into the
 // real search box and saved through the real register: each gives rows or a
 // Portuguese message, never a raw engine text, and the window goes on.
-#include "data/win1252.h"
+#include "core/win1252.h"
 #include "forms/tbzdbgrid.h"
 #include "registers/tfcadastrarconvenio.h"
 #include "registers/tfcadastrarespecialidade.h"
@@ -146,6 +146,10 @@ private slots:
         QTest::newRow("date and text") << "DT_NASCIMENTO" << "25/03/1980 or 1=1" << invalid;
         QTest::newRow("apostrophe in a date") << "DT_NASCIMENTO" << "25/03/1980'" << invalid;
         QTest::newRow("apostrophes in a name") << "NOME" << "'; drop table PACIENTE; --" << "";
+        QTest::newRow("a name longer than its column") << "NOME" << QString(61, 'x')
+                                                       << "O campo \"Nome\" não contém valor válido!";
+        QTest::newRow("a key beyond any number") << "ID_PACIENTE" << "9223372036854775808"
+                                                 << "O campo \"ID Paciente\" não contém valor válido!";
         QTest::newRow("CPF as the grid shows it") << "CPF" << "529.982.247-25" << "";
     }
 

@@ -115,6 +115,7 @@ void TempDatabase::writeIni(const QMap<QString, QString>& connectionKeys, const 
     QFile file(iniPath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("could not write anydac.ini");
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);   // it may hold a password
     QTextStream out(&file);
     out << "[Firebird]\n";
     for (auto it = firebird.begin(); it != firebird.end(); ++it)

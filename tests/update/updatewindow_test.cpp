@@ -1,6 +1,7 @@
-// The update window against a real HTTP server on loopback: the access switch,
-// the question for each release, the three methods with good and bad
-// transfers, "Cancelar", and the install after a download.
+// The update window against real servers on loopback (plain http, and https with
+// a certificate from the tests' own authority): the access switch, the limits of
+// the version file, the question for each release, the three methods with good
+// and bad transfers, "Cancelar", the signature of every package and the install.
 #include "update/tfatualizarversao.h"
 
 #include "app/actionwindows.h"
@@ -10,6 +11,7 @@
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "recordingmessages.h"
+#include "testrelease.h"
 #include "testregistry.h"
 #include "versionserver.h"
 
@@ -31,10 +33,14 @@
 
 // ---- the server ----
 
-VersionServer::VersionServer()
+VersionServer::VersionServer(const QString& certificate, const QString& key)
+    : m_scheme(certificate.isEmpty() ? "http" : "https")
 {
     const QString script = qEnvironmentVariable("QUELVO_SOURCE_DIR") + "/tests/update/versionserver.py";
-    m_process.start("/usr/bin/python3", {script, m_folder.path()});
+    QStringList arguments{script, m_folder.path()};
+    if (!certificate.isEmpty())
+        arguments << certificate << key;
+    m_process.start("/usr/bin/python3", arguments);
     if (!m_process.waitForStarted(5000))
         return;
     for (int i = 0; i < 100 && !m_process.canReadLine(); ++i)
@@ -52,7 +58,7 @@ VersionServer::~VersionServer()
 
 QString VersionServer::site(const QString& mode) const
 {
-    return QString("127.0.0.1:%1%2").arg(m_port).arg(mode);
+    return QString("%1://127.0.0.1:%2%3").arg(m_scheme).arg(m_port).arg(mode);
 }
 
 void VersionServer::publish(const QString& name, const QByteArray& content) const
@@ -81,6 +87,8 @@ private slots:
     void openedByItsAction();
     void instructionsAndSavedMethod();
     void accessSwitchOff();
+    void versionFileRefusedBeforeAnyQuestion_data();
+    void versionFileRefusedBeforeAnyQuestion();
     void questionForEachRelease_data();
     void questionForEachRelease();
     void methods_data();
@@ -89,23 +97,35 @@ private slots:
     void cancelDuringDownload();
     void closeDuringDownload_data() { cancelDuringDownload_data(); }
     void closeDuringDownload();
-    void installAfterDownload_data();
-    void installAfterDownload();
+    void signatures_data();
+    void signatures();
 
 private:
     // Runs one check with the window; false when it did not end in time.
     bool check(TfAtualizarVersao& window);
-    QByteArray package(const QStringList& names) const;
+    // Publishes body as the package of release, signed with key (none: unsigned)
+    // for signedRelease (default: release) over signedBody (default: body).
+    void publish(VersionServer& server, const QByteArray& body, const QString& release,
+                 const QString& key = testrelease::TrustedKey(), const QString& signedRelease = QString(),
+                 const QByteArray& signedBody = QByteArray()) const;
+    QByteArray package(const QJsonArray& entries) const;
 
+    testrelease::TestAuthority m_authority;
     std::unique_ptr<VersionServer> m_server;
+    std::unique_ptr<VersionServer> m_https;
+    std::unique_ptr<VersionServer> m_selfSigned;
     std::unique_ptr<QTemporaryDir> m_app;
     QByteArray m_bigBody;
 };
 
 void UpdateWindowTest::initTestCase()
 {
+    QVERIFY(m_authority.make());
+    m_authority.trust();
     m_server = std::make_unique<VersionServer>();
-    QVERIFY(m_server->running());
+    m_https = std::make_unique<VersionServer>(m_authority.path("server.pem"), m_authority.path("server.key"));
+    m_selfSigned = std::make_unique<VersionServer>(m_authority.path("self.pem"), m_authority.path("self.key"));
+    QVERIFY(m_server->running() && m_https->running() && m_selfSigned->running());
     m_bigBody.resize(600 * 1024);
     for (int i = 0; i < m_bigBody.size(); ++i)
         m_bigBody[i] = char((unsigned(i) * 7919u) >> 3);
@@ -117,10 +137,9 @@ void UpdateWindowTest::init()
     AppFolder = m_app->path() + "/";
     TempFolder = AppFolder + "Temp/";
     QDir().mkpath(TempFolder);
-    IniWriteString(UxPreferencesPath(), "Internet", "Site Desenvolvedor", "http://" + m_server->site() + "/");
+    IniWriteString(UxPreferencesPath(), "Internet", "Site Desenvolvedor", m_server->site() + "/");
     IniWriteString(UxPreferencesPath(), "Internet", "Desabilitar Acesso", "N");
-    m_server->publish("ProductVersion.txt", "[quelvo2016]\nVersion=16.2.0.0\nRelease=4.1\n");
-    m_server->publish("quelvo2016.zip", m_bigBody);
+    publish(*m_server, m_bigBody, "4.1");
     QFile::remove(m_server->folder() + "/requests.log");
     TfAtualizarVersao::CloseChildWindows() = [] {};
     TfAtualizarVersao::EndProgram() = [] {};
@@ -138,17 +157,27 @@ bool UpdateWindowTest::check(TfAtualizarVersao& window)
     return !ended.isEmpty() || ended.wait(30000);
 }
 
-QByteArray UpdateWindowTest::package(const QStringList& names) const
+void UpdateWindowTest::publish(VersionServer& server, const QByteArray& body, const QString& release,
+                               const QString& key, const QString& signedRelease, const QByteArray& signedBody) const
 {
-    // The fake installer writes "ran" beside itself.
-    QString script = "import zipfile,sys,io\nb=io.BytesIO()\nz=zipfile.ZipFile(b,'w')\n";
-    for (const QString& name : names)
-        script += QString("z.writestr(zipfile.ZipInfo('%1'),'#!/bin/sh\\necho ran > \"$(dirname \"$0\")/ran.txt\"\\n')\n").arg(name);
-    script += "z.close()\nsys.stdout.buffer.write(b.getvalue())\n";
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", script});
-    python.waitForFinished(10000);
-    return python.readAllStandardOutput();
+    server.publish("ProductVersion.txt", "[quelvo2016]\nVersion=17.0.0.0\nRelease=" + release.toUtf8() + "\n");
+    const QString path = server.filePath("quelvo2016.zip");
+    QFile::remove(path + ".sig");
+    if (!key.isEmpty()) {
+        server.publish("quelvo2016.zip", signedBody.isNull() ? body : signedBody);
+        QVERIFY(testrelease::Sign(path, signedRelease.isEmpty() ? release : signedRelease, key));
+    }
+    server.publish("quelvo2016.zip", body);
+}
+
+QByteArray UpdateWindowTest::package(const QJsonArray& entries) const
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pacote.zip");
+    if (!testrelease::MakeZip(path, entries))
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void UpdateWindowTest::openedByItsAction()
@@ -197,6 +226,45 @@ void UpdateWindowTest::accessSwitchOff()
     QCOMPARE(IniReadString(UxPreferencesPath(), "Internet", "Desabilitar Acesso", ""), "S");
 }
 
+void UpdateWindowTest::versionFileRefusedBeforeAnyQuestion_data()
+{
+    QTest::addColumn<QByteArray>("versionFile");
+    QTest::addColumn<bool>("selfSigned");
+    QTest::addColumn<QString>("message");
+    const QString notChecked = "Não foi possível verificar a versão!\r\n";
+    QTest::newRow("100 MB version file")
+        << "[quelvo2016]\nVersion=17\nRelease=4.1\n;" + QByteArray(100 * 1024 * 1024, 'x') + "\n" << false
+        << notChecked + "O arquivo de versão publicado passa de 64 KB.";
+    QTest::newRow("version of 200 characters") << "[quelvo2016]\nVersion=" + QByteArray(200, '9') + "\nRelease=4.1\n"
+                                               << false
+                                               << notChecked + "O arquivo de versão publicado não traz um número de versão válido.";
+    QTest::newRow("release that is no number") << QByteArray("[quelvo2016]\nVersion=17\nRelease=4.1; rm -rf\n")
+                                               << false
+                                               << notChecked + "O arquivo de versão publicado não traz um número de versão válido.";
+    QTest::newRow("empty release") << QByteArray("[quelvo2016]\nVersion=17\nRelease=\n") << false
+                                   << "Não foi possível verificar a versão!";
+    QTest::newRow("untrusted certificate") << QByteArray("[quelvo2016]\nVersion=17\nRelease=4.1\n") << true
+                                           << notChecked + "O certificado do servidor 127.0.0.1 não é confiável: é autoassinado.";
+}
+
+void UpdateWindowTest::versionFileRefusedBeforeAnyQuestion()
+{
+    QFETCH(QByteArray, versionFile);
+    QFETCH(bool, selfSigned);
+    QFETCH(QString, message);
+    VersionServer& server = selfSigned ? *m_selfSigned : *m_https;
+    server.publish("ProductVersion.txt", versionFile);
+    IniWriteString(UxPreferencesPath(), "Internet", "Site Desenvolvedor", server.site());
+    RecordingMessages messages;
+    messages.answers = {true};
+    TfAtualizarVersao window;
+    window.show();
+    QVERIFY(check(window));
+    QCOMPARE(messages.texts, QStringList{message});
+    QVERIFY(messages.questionDefaults.isEmpty());
+    QVERIFY(QDir(TempFolder).isEmpty());
+}
+
 void UpdateWindowTest::questionForEachRelease_data()
 {
     QTest::addColumn<QString>("versionFile");
@@ -208,10 +276,14 @@ void UpdateWindowTest::questionForEachRelease_data()
     const QString newer = "Sua versão atual é a 16.1.0.0.\r\nDeseja baixar a versão mais recente 17.0.0.0?";
     const QString older = "Sua versão atual é a 16.1.0.0.\r\nDeseja baixar a versão menos recente 15.0.0.0?";
     const QString notChecked = "Não foi possível verificar a versão!";
+    const QString otherRelease = "O pacote baixado não tem uma assinatura válida e foi recusado.\r\n"
+                                 "A assinatura é de outra versão (4.1).";
     QTest::newRow("equal, no") << "[quelvo2016]\nVersion=16.1.0.0\nRelease=4.0\n" << false << QStringList{same} << false << false;
-    QTest::newRow("equal, yes downloads without a second question")
-        << "[quelvo2016]\nVersion=16.1.0.0\nRelease=4.0\n" << true << QStringList{same} << false << true;
-    QTest::newRow("10.0 is newer") << "[quelvo2016]\nVersion=17.0.0.0\nRelease=10.0\n" << true << QStringList{newer} << true << true;
+    QTest::newRow("equal, yes: the signed package is of another release")
+        << "[quelvo2016]\nVersion=16.1.0.0\nRelease=4.0\n" << true << QStringList{same, otherRelease} << false << false;
+    QTest::newRow("4.1 is newer") << "[quelvo2016]\nVersion=17.0.0.0\nRelease=4.1\n" << true << QStringList{newer} << true << true;
+    QTest::newRow("10.0 is newer") << "[quelvo2016]\nVersion=17.0.0.0\nRelease=10.0\n" << false << QStringList{newer} << true << false;
+    QTest::newRow("4.0.1 is newer") << "[quelvo2016]\nVersion=17.0.0.0\nRelease=4.0.1\n" << false << QStringList{newer} << true << false;
     QTest::newRow("older, no") << "[quelvo2016]\nVersion=15.0.0.0\nRelease=3.9\n" << false << QStringList{older} << false << false;
     QTest::newRow("no release") << "[quelvo2016]\nVersion=17.0.0.0\n" << true << QStringList{notChecked} << false << false;
 }
@@ -235,7 +307,9 @@ void UpdateWindowTest::questionForEachRelease()
         QCOMPARE(messages.questionDefaults.first(), defaultYes);
     QCOMPARE(QFile::exists(TempFolder + "quelvo2016.zip"), downloaded);
     QVERIFY(!QFile::exists(TempFolder + "ProductVersion.txt"));
-    QCOMPARE(window.lblProgresso->text(), downloaded ? "Download concluído." : "");
+    QVERIFY(!QFile::exists(TempFolder + "quelvo2016.zip.sig"));
+    if (downloaded)
+        QCOMPARE(window.lblProgresso->text(), "Download concluído.");
 }
 
 void UpdateWindowTest::methods_data()
@@ -253,7 +327,10 @@ void UpdateWindowTest::methods_data()
         QTest::newRow("method " + m + ", redirect") << method << "/redirect" << "Download concluído." << "";
         QTest::newRow("method " + m + ", chunked") << method << "/chunked" << "Download concluído." << "";
         QTest::newRow("method " + m + ", short") << method << "/short" << "Download incompleto!" << "";
-        QTest::newRow("method " + m + ", package 404") << method << "/missing" << failed << "404";
+        QTest::newRow("method " + m + ", cut chunked") << method << "/cutchunked" << "Download incompleto!" << "";
+        QTest::newRow("method " + m + ", redirect loop") << method << "/loop" << failed << "vezes demais";
+        QTest::newRow("method " + m + ", nothing signed") << method << "/missing" << "Pacote recusado!"
+                                                        << "O servidor não publicou a assinatura do pacote.";
         QTest::newRow("method " + m + ", no version file") << method << "/nothing" << "" << noVersion;
     }
 }
@@ -275,7 +352,7 @@ void UpdateWindowTest::methods()
     const QString package = TempFolder + "quelvo2016.zip";
     QCOMPARE(window.lblProgresso->text(), label);
     if (message.isEmpty())
-        QCOMPARE(messages.texts.size(), 1);   // the question only
+        QCOMPARE(messages.texts.size(), label.isEmpty() ? 0 : 1);   // the question only
     else
         QVERIFY2(messages.last().contains(message), qPrintable(messages.texts.join(" | ")));
     const bool complete = label == "Download concluído.";
@@ -348,57 +425,103 @@ void UpdateWindowTest::closeDuringDownload()
     QCOMPARE(IniReadString(UxPreferencesPath(), "Operacional", "VersionMethod", ""), QString::number(method));
 }
 
-void UpdateWindowTest::installAfterDownload_data()
+void UpdateWindowTest::signatures_data()
 {
-    QTest::addColumn<QStringList>("entries");
-    QTest::addColumn<bool>("sha256Right");
-    QTest::addColumn<bool>("installed");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("installer runs") << QStringList{"Setup-quelvo2016-servidor.exe", "leiame.txt"} << true << true << "";
-    QTest::newRow("entry outside the folder")
-        << QStringList{"Setup-quelvo2016-servidor.exe", "../fora.txt"} << true << false << "fora da pasta";
-    QTest::newRow("checksum mismatch") << QStringList{"Setup-quelvo2016-servidor.exe"} << false << false
-                                       << "não confere";
-    QTest::newRow("no installer") << QStringList{"leiame.txt"} << true << false
-                                  << "Programa de instalação não disponível!";
+    QTest::addColumn<bool>("plainHttp");
+    QTest::addColumn<QJsonArray>("entries");
+    QTest::addColumn<QString>("key");          // "trusted", "other" or "" (unsigned)
+    QTest::addColumn<QString>("signedRelease");
+    // "", "byte" (one byte changed after signing), "shorter" (signed without its tail),
+    // "republished" (the version file publishes the signed release)
+    QTest::addColumn<QString>("tamper");
+    QTest::addColumn<QString>("message");      // empty: installed
+    const QJsonObject installer{{"name", "Setup-quelvo2016-servidor.exe"}};
+    const QJsonObject readme{{"name", "leiame.txt"}, {"text", "Quelvo 2016"}};
+    const QJsonArray good{installer, readme};
+    const QString refused = "O pacote baixado não tem uma assinatura válida e foi recusado.\r\n";
+    QTest::newRow("signed and current: installed") << false << good << "trusted" << "4.1" << "" << "";
+    QTest::newRow("site typed with http://, signed: installed") << true << good << "trusted" << "4.1" << "" << "";
+    QTest::newRow("unsigned") << false << good << "" << "4.1" << ""
+                              << refused + "O servidor não publicou a assinatura do pacote.";
+    QTest::newRow("site typed with http://, unsigned") << true << good << "" << "4.1" << ""
+                                                      << refused + "O servidor não publicou a assinatura do pacote.";
+    QTest::newRow("signed by another key") << false << good << "other" << "4.1" << ""
+                                           << refused + "A assinatura não foi feita por uma chave confiável.";
+    QTest::newRow("changed by one byte") << false << good << "trusted" << "4.1" << "byte"
+                                         << refused + "O conteúdo do pacote não confere com o que foi assinado.";
+    QTest::newRow("older signed package presented as newer") << false << good << "trusted" << "3.9" << ""
+                                                             << refused + "A assinatura é de outra versão (3.9).";
+    QTest::newRow("signed size smaller than the body") << false << good << "trusted" << "4.1" << "shorter"
+                                                       << refused + "O pacote é maior que o tamanho assinado";
+    const QJsonObject bomb{{"name", "zeros.bin"}, {"zeros", 20000000}};
+    QTest::newRow("signed, not newer than this program") << false << good << "trusted" << "4.0" << "republished"
+                                                         << refused + "A versão assinada (4.0) não é mais recente que a instalada (4.0).";
+    QTest::newRow("signed zip bomb") << false << QJsonArray{installer, bomb} << "trusted" << "4.1" << ""
+                                     << "compressão suspeita";
+    const QJsonObject corrupt{{"name", "fim.txt"}, {"corrupt", true}};
+    QTest::newRow("signed package with a corrupt last entry") << false << QJsonArray{installer, readme, corrupt}
+                                                              << "trusted" << "4.1" << "" << "danificado";
 }
 
-void UpdateWindowTest::installAfterDownload()
+void UpdateWindowTest::signatures()
 {
-    QFETCH(QStringList, entries);
-    QFETCH(bool, sha256Right);
-    QFETCH(bool, installed);
+    QFETCH(bool, plainHttp);
+    QFETCH(QJsonArray, entries);
+    QFETCH(QString, key);
+    QFETCH(QString, signedRelease);
+    QFETCH(QString, tamper);
     QFETCH(QString, message);
+    VersionServer& server = plainHttp ? *m_server : *m_https;
     const QByteArray zip = package(entries);
     QVERIFY(!zip.isEmpty());
-    m_server->publish("quelvo2016.zip", zip);
-    const QByteArray sum = sha256Right ? QCryptographicHash::hash(zip, QCryptographicHash::Sha256).toHex()
-                                       : QByteArray(64, '0');
-    m_server->publish("ProductVersion.txt", "[quelvo2016]\nVersion=17.0.0.0\nRelease=5.0\nSHA256=" + sum + "\n");
+    QByteArray served = zip;
+    QByteArray signedBody = zip;
+    if (tamper == "byte")
+        served[served.size() / 2] = char(served[served.size() / 2] ^ 1);
+    if (tamper == "shorter")
+        signedBody.chop(100);
+    const QString keyPath = key == "trusted" ? testrelease::TrustedKey()
+                            : key == "other" ? testrelease::UntrustedKey()
+                                             : QString();
+    publish(server, served, tamper == "republished" ? signedRelease : "4.1", keyPath, signedRelease, signedBody);
+    IniWriteString(UxPreferencesPath(), "Internet", "Site Desenvolvedor", server.site());
     int closed = 0, ended = 0;
     TfAtualizarVersao::CloseChildWindows() = [&] { ++closed; };
     TfAtualizarVersao::EndProgram() = [&] { ++ended; };
     RecordingMessages messages;
     messages.answers = {true, true};
-    TfAtualizarVersao window;
-    window.show();
-    window.SelectMethod(2);
-    QVERIFY(check(window));
-    const QString ran = TempFolder + "ran.txt";
-    if (installed) {
-        QCOMPARE(messages.texts.value(1), "Deseja instalar agora a nova versão?\r\n(A aplicação será fechada automaticamente).");
-        QCOMPARE(messages.questionDefaults.value(1), true);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ran), 10000);
-        QCOMPARE(closed, 1);
-        QCOMPARE(ended, 1);
-        QCOMPARE(IniReadString(UxPreferencesPath(), "Operacional", "VersionMethod", ""), "2");
-        return;
+    for (int method : {1, 2, 3}) {
+        if (message.isEmpty() && method > 1)
+            break;   // an install ends the program: once is enough
+        QDir(TempFolder).removeRecursively();
+        QDir().mkpath(TempFolder);
+        messages.texts.clear();
+        messages.answers = {true, true};
+        TfAtualizarVersao window;
+        window.show();
+        window.SelectMethod(method);
+        QVERIFY(check(window));
+        const QString ran = TempFolder + "quelvo2016/ran.txt";
+        if (message.isEmpty()) {
+            QCOMPARE(messages.texts.value(1), "Deseja instalar agora a nova versão?\r\n(A aplicação será fechada automaticamente).");
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ran), 10000);
+            QCOMPARE(closed, 1);
+            QCOMPARE(ended, 1);
+            QFile text(TempFolder + "quelvo2016/leiame.txt");
+            QVERIFY(text.open(QIODevice::ReadOnly));
+            QCOMPARE(text.readAll(), QByteArray("Quelvo 2016"));
+            continue;
+        }
+        QVERIFY2(messages.last().contains(message), qPrintable(QString::number(method) + ": " + messages.texts.join(" | ")));
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(ran));
+        QCOMPARE(ended, 0);
+        // A refused package is deleted; one that failed to unpack leaves no folder.
+        const QStringList left = QDir(TempFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty() || left == QStringList{"quelvo2016.zip"}, qPrintable(left.join(", ")));
+        if (message.startsWith("O pacote baixado não tem uma assinatura válida"))
+            QVERIFY(left.isEmpty());
     }
-    QVERIFY2(messages.last().contains(message), qPrintable(messages.texts.join(" | ")));
-    QTest::qWait(200);
-    QVERIFY(!QFile::exists(ran));
-    QVERIFY(!QFile::exists(m_app->path() + "/fora.txt"));
-    QCOMPARE(ended, 0);
 }
 
 QUELVO_TEST(UpdateWindowTest)

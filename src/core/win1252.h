@@ -1,6 +1,7 @@
 #pragma once
-// Text crosses the database boundary in WIN1252. A character that WIN1252
-// cannot hold is refused (TextEncodingError), never replaced by "?".
+// Text crosses the database boundary in WIN1252, and the shipped .rtf texts are
+// written in it. A character that WIN1252 cannot hold is refused
+// (TextEncodingError), never replaced by "?".
 #include <QByteArray>
 #include <QString>
 #include <stdexcept>
