@@ -81,7 +81,9 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("message");
         QTest::newRow("current") << "3" << "4" << "1;3;4" << false;
-        QTest::newRow("older schema") << "1" << "4" << "1;3;4" << false;
+        // Marked version 1 over a database that has every step: step 2 passes again,
+        // step 3's objects exist already and it is rolled back, whole.
+        QTest::newRow("older schema") << "1" << "4" << "1;2;4" << false;
         QTest::newRow("older release") << "3" << "3" << "1;3;4" << false;
         QTest::newRow("null release") << "3" << "null" << "1;3;4" << false;
         QTest::newRow("newer schema") << "4" << "4" << "1;4;4" << true;
