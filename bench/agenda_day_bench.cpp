@@ -9,7 +9,10 @@
 // After the runs a summary gives the build against the bare select (goal: at
 // most 1.5x) and the build at the largest size against the smallest (goal: at
 // most 1.3x). Through the loopback server too when one listens on QUELVO_FB_PORT.
+// BookSeries checks and books a weekly series of 52 appointments among the same
+// rows (goal: under 200 ms), deleting it again between runs.
 #include "agenda/agendaday.h"
+#include "agenda/seriesstore.h"
 #include "benchclock.h"
 #include "benchdatabase.h"
 #include "core/localtimezone.h"
@@ -26,7 +29,7 @@
 
 namespace {
 
-constexpr int ContentVersion = 1;
+constexpr int ContentVersion = 2;   // 2: made with the descending key index
 constexpr int Professionals = 50;
 constexpr int PerDay = 60;   // 08:00 to 18:00, every 10 minutes
 const QDate Day(2024, 3, 25);
@@ -143,6 +146,38 @@ void BareSelect(benchmark::State& state, int size, bool server, bool joined)
     state.SetLabel(QString("%1, %2 rows").arg(server ? "server" : "embedded").arg(rows).toStdString());
 }
 
+// A weekly series at 18:00 from three weeks before the measured day: its first
+// days hold the professional's full days of rows, the later ones none.
+void BookSeries(benchmark::State& state, int size, bool server)
+{
+    Use(size, server);
+    auto module = OpenModule(state);
+    if (!module)
+        return;
+    AppointmentRecord first;
+    first.motivo = QStringLiteral("Consulta");
+    first.inicio = QDateTime(Day.addDays(-21), QTime(18, 0));
+    first.fim = first.inicio.addSecs(30 * 60);
+    first.idProfissional = 1;
+    first.idPaciente = 1;
+    first.idConvenio = 1;
+    const QList<QDate> dates = OccurrenceDates(first.inicio.date(), RepeatRule{RepeatKind::Weekly, 52, {}});
+    qsizetype booked = 0;
+    BenchClock clock;
+    for (auto _ : state) {
+        clock.start();
+        const QList<int> keys = SaveSeries(*module, first, CheckSeries(*module, first, dates));
+        clock.stop();
+        booked = keys.size();
+        for (int key : keys)
+            module->ComandoExecute(QStringLiteral("delete from AGENDA where ID_AGENDA = ") + QString::number(key),
+                                   QStringLiteral("Update"));
+        module->CommitUpdateTransaction();
+    }
+    Means[{"série", server, size}] = {clock.wallMs(), clock.cpuMs()};
+    state.SetLabel(QString("%1, %2 booked").arg(server ? "server" : "embedded").arg(booked).toStdString());
+}
+
 void PrintSummary(const QList<int>& sizes, const QList<bool>& modes)
 {
     for (bool server : modes) {
@@ -164,6 +199,11 @@ void PrintSummary(const QList<int>& sizes, const QList<bool>& modes)
             const double small = Means[{"montagem", server, sizes.first()}].cpu;
             const double large = Means[{"montagem", server, sizes.last()}].cpu;
             std::printf("montagem maior/menor: %.2f\n", small > 0 ? large / small : 0.0);
+        }
+        for (int size : sizes) {
+            const BenchTimes series = Means[{"série", server, size}];
+            std::printf("série de 52 semanas, %d agendamentos: %.2f ms (parede %.2f), meta < 200\n", size, series.cpu,
+                        series.wall);
         }
     }
 }
@@ -190,6 +230,8 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(("BareSelect/" + suffix).toStdString().c_str(), BareSelect, size, server, false)
                 ->Unit(benchmark::kMillisecond)->MinTime(0.5);
             benchmark::RegisterBenchmark(("JoinedSelect/" + suffix).toStdString().c_str(), BareSelect, size, server, true)
+                ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+            benchmark::RegisterBenchmark(("BookSeries/" + suffix).toStdString().c_str(), BookSeries, size, server)
                 ->Unit(benchmark::kMillisecond)->MinTime(0.5);
         }
 

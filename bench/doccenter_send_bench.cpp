@@ -3,6 +3,7 @@
 // longest_stall_ms: the longest time the window's event loop went without
 // running a 1 ms timer during one sending, from the click on "Enviar E-mail"
 // to the end.
+#include "benchmain.h"
 #include "../tests/doccenter/smtpservers.h"
 #include "core/appglobals.h"
 #include "doccenter/emailaccounts.h"
@@ -101,11 +102,5 @@ BENCHMARK(BM_SendTenMegabytesStartTls)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv)
 {
     qputenv("QUELVO_SOURCE_DIR", QUELVO_SOURCE_DIR);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithApplication(argc, argv);
 }

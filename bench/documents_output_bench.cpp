@@ -1,5 +1,6 @@
 // Report output: a prescription of 10 items and an agenda listing of 10 000
 // rows to PDF, and LibreOffice converting the listing's HTML export for comparison.
+#include "benchmain.h"
 #include "../tests/documents/sampledocuments.h"
 #include "documents/defaultreports.h"
 #include "reports/reportexport.h"
@@ -113,11 +114,5 @@ BENCHMARK(BM_AgendaListingLibreOfficeRatio)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithApplication(argc, argv);
 }

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int ContentVersion = 1;
+constexpr int ContentVersion = 2;
 
 void Run(TfDAC& module, const QString& block) { module.ComandoExecute(block, QStringLiteral("Update")); }
 
@@ -49,9 +49,9 @@ void Populate(int rows)
                 "insert into CONVENIO (ID_CONVENIO, ANS, NOME_CURTO, NOME_LONGO, SITUACAO) values (:i, :i, "
                 "'Plano ' || :i, 'Plano de Saúde ' || :i, 'Ativo'); i = i + 1; end end");
     Run(module, "execute block as declare i int = 1; begin while (i <= " + n + ") do begin "
-                "insert into PACIENTE (ID_PACIENTE, NOME, CPF, ID_CONVENIO, CIDADE) values (:i, "
+                "insert into PACIENTE (ID_PACIENTE, NOME, CPF, ID_CONVENIO, CIDADE, TELEFONE_CELULAR) values (:i, "
                 "'Paciente ' || :i || ' ' || decode(mod(:i, 4), 0, 'Souza', 1, 'Almeida', 2, 'D''Ávila', 'Conceição'), "
-                "lpad(:i, 11, '0'), mod(:i, 20) + 1, 'Campinas'); i = i + 1; end end");
+                "lpad(:i, 11, '0'), mod(:i, 20) + 1, 'Campinas', '119' || lpad(:i, 8, '0')); i = i + 1; end end");
     Run(module, "execute block as declare i int = 1000; begin while (i < 1000 + " + n + ") do begin "
                 "insert into EXAME (ID_EXAME, DESCRICAO) values (:i, 'Exame ' || :i || ' ' || "
                 "decode(mod(:i, 3), 0, 'Hemograma', 1, 'Glicose', 'Ácido Úrico')); i = i + 1; end end");
@@ -193,6 +193,79 @@ void ContainingSearch(benchmark::State& state, const Register& kind, int size)
     CloseRegister(window);
 }
 
+// The patients' first screen for one search condition, as the register runs it.
+struct PatientSearch {
+    QString name;
+    QString condition;
+};
+
+const QList<PatientSearch>& PatientSearches()
+{
+    static const QList<PatientSearch> searches{
+        {"exata, antes", " and upper(A.NOME) = 'PACIENTE 99999 ALMEIDA'"},
+        {"exata, sem acento", " and A.NOME collate WIN_PTBR = 'paciente 99999 almeida'"},
+        {"comeca com, sem acento", " and A.NOME collate WIN_PTBR starting with 'paciente 9999'"},
+        {"contem, antes", " and A.NOME containing 'avila 9'"},
+        {"contem, sem acento", " and A.NOME collate WIN_PTBR containing 'avila 9'"},
+        {"contem numero, antes", " and A.NOME containing '9999'"},
+        {"contem numero, sem acento", " and A.NOME collate WIN_PTBR containing '9999'"},
+        {"telefone", " and A.TELEFONE_CELULAR collate WIN_PTBR containing '00099999'"},
+    };
+    return searches;
+}
+
+// With `indexed`, the name is also indexed as the collation compares it (an expression index).
+void SearchFirstScreen(benchmark::State& state, const PatientSearch& search, int size, bool indexed)
+{
+    Use(size);
+    TfDAC module;
+    const bool hasIndex =
+        module.ComandoSelectInt("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_PACIENTE_NOME_PTBR'",
+                                "Default") > 0;
+    if (hasIndex != indexed) {
+        module.ComandoExecute(indexed ? "create index IX_PACIENTE_NOME_PTBR on PACIENTE computed by (NOME collate WIN_PTBR)"
+                                      : "drop index IX_PACIENTE_NOME_PTBR",
+                              "Update");
+        module.CommitUpdateTransaction();
+        module.CommitDefaultTransaction();
+    }
+    DataSet* list = module.DataSetNamed("DSPaciente");
+    const QString sql = module.GetSelectText("DSPaciente") + "\r\n where ID_PACIENTE is not null " + search.condition
+                        + " order by ID_PACIENTE ";
+    BenchClock clock;
+    int rows = 0;
+    for (auto _ : state) {
+        clock.start();
+        list->setSql(sql);
+        list->open();
+        rows = list->rowCount();
+        clock.stop();
+        list->close();
+    }
+    state.counters["linhas"] = rows;
+    Means[{indexed ? "busca, com indice" : "busca", search.name, size}] = {clock.wallMs(), clock.cpuMs()};
+}
+
+void PrintSearchSummary(const QList<int>& sizes)
+{
+    for (const QString measure : {QStringLiteral("busca"), QStringLiteral("busca, com indice")}) {
+        std::printf("\n%s de pacientes, primeira tela: ms de parede (processador entre parenteses) e razao sobre a "
+                    "busca exata de antes\n", qPrintable(measure));
+        for (const PatientSearch& search : PatientSearches()) {
+            std::printf("%-28s", qPrintable(search.name));
+            for (int size : sizes) {
+                if (!Means.count({measure, search.name, size}))
+                    continue;
+                const BenchTimes times = Means[{measure, search.name, size}];
+                const double exact = Means[{QStringLiteral("busca"), QStringLiteral("exata, antes"), size}].wall;
+                std::printf(" %9d: %8.1f (%7.1f) %6.2fx", size, times.wall, times.cpu,
+                            exact > 0 ? times.wall / exact : 0.0);
+            }
+            std::printf("\n");
+        }
+    }
+}
+
 void ScrollToEnd(benchmark::State& state, const Register& kind, int size)
 {
     Use(size);
@@ -289,6 +362,13 @@ int main(int argc, char** argv)
         for (const Register& kind : Registers().mid(0, 2))
             benchmark::RegisterBenchmark(name("ContainingSearch", kind, size).c_str(), ContainingSearch, kind, size)
                 ->Unit(benchmark::kMillisecond)->Iterations(3);
+    for (bool indexed : {false, true})
+        for (int size : sizes)
+            for (const PatientSearch& search : PatientSearches())
+                benchmark::RegisterBenchmark(
+                    QStringLiteral("Busca%1/%2/%3").arg(indexed ? "Indice" : "").arg(search.name).arg(size).toStdString().c_str(),
+                    SearchFirstScreen, search, size, indexed)
+                    ->Unit(benchmark::kMillisecond)->Iterations(5);
     // Reading a whole list into memory: only at the smallest size.
     for (const Register& kind : Registers().mid(0, 2))
         benchmark::RegisterBenchmark(name("ScrollToEnd", kind, sizes.first()).c_str(), ScrollToEnd, kind, sizes.first())
@@ -298,5 +378,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrintSummary(sizes);
+    PrintSearchSummary(sizes);
     return 0;
 }

@@ -45,6 +45,8 @@
 #include "forms/idlookup.h"
 #include "forms/portuguesetexts.h"
 #include "forms/tfzregistro.h"
+#include "registers/certificatefilebox.h"
+#include "documents/signingprompts.h"
 #include "update/tfatualizarversao.h"
 
 #include <QAction>
@@ -270,6 +272,14 @@ int main(int argc, char** argv)
                     if (alter && alter->isEnabled()) {
                         alter->trigger();
                         Save(&mainWindow, prefix + action.mid(2).toLower() + "-registro.png");
+                        // The professional's certificate file, on its page.
+                        if (auto* box = form->findChild<CertificateFileBox*>()) {
+                            for (QWidget* w = box; w; w = w->parentWidget())
+                                if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                                    tabs->setCurrentWidget(w);
+                            box->edArquivo()->setText(QStringLiteral("/home/ines/Certificados/ines-almeida.pfx"));
+                            Save(&mainWindow, prefix + action.mid(2).toLower() + "-certificado.png");
+                        }
                         if (auto* cancel = form->findChild<QAction*>(QStringLiteral("btnCancelar")))
                             cancel->trigger();
                     }
@@ -281,6 +291,8 @@ int main(int argc, char** argv)
 
         TfLogin login;
         SaveDialog(&login, prefix + "login.png");
+        TfSenhaCertificado passphrase(QStringLiteral("/home/ines/Certificados/ines-almeida.pfx"), false);
+        SaveDialog(&passphrase, prefix + "senhacertificado.png");
         TfParametrizarProfissional hours;
         hours.edIdProfissional->setText("1");
         hours.edNome->setText("Dra. Inês Almeida");

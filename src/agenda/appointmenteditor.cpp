@@ -225,6 +225,7 @@ void AppointmentEditor::FinishLayout()
     connect(btnExcluir, &QPushButton::clicked, this, &AppointmentEditor::btnExcluirClick);
     connect(btnSair, &QPushButton::clicked, this, &AppointmentEditor::close);
     auto* buttons = new QHBoxLayout;
+    AddSeriesButtons(buttons);
     buttons->addStretch(1);
     buttons->addWidget(btnSalvar);
     buttons->addWidget(btnExcluir);
@@ -325,6 +326,8 @@ void AppointmentEditor::LoadAppointment()
 void AppointmentEditor::UpdateButtons()
 {
     btnExcluir->setEnabled(!edIdAgenda->text().trimmed().isEmpty() && State() != Realizada);
+    btnMover->setEnabled(btnExcluir->isEnabled());
+    btnRepetir->setEnabled(State() != Realizada);
 }
 
 double AppointmentEditor::StandardFee() const
@@ -407,12 +410,14 @@ void AppointmentEditor::btnSalvarClick()
 void AppointmentEditor::btnExcluirClick()
 {
     try {
-        DeleteAppointment(*m_dac, IdAgenda());
+        if (DeleteFromSeries())
+            return;
     } catch (const std::exception& error) {
         ShowException(error);
         return;
     }
-    close();
+    if (AskAndDeleteAppointment(*m_dac, IdAgenda()))
+        close();
 }
 
 void OpenAgendaEditor(const AgendaEditorRequest& request)

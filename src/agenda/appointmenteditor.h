@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,9 @@ public:
     void btnSalvarClick();
     void btnExcluirClick();
     void chkSalaEsperaClick();
+    // Repeating, moving and deleting one of a series (appointmenteditorseries.cpp).
+    void btnRepetirClick();
+    void btnMoverClick();
 
     // Reads the appointment of the ID box (done when the window is shown).
     void LoadAppointment();
@@ -66,6 +70,8 @@ public:
     QPushButton* btnSalvar = nullptr;
     QPushButton* btnExcluir = nullptr;
     QPushButton* btnSair = nullptr;
+    QPushButton* btnRepetir = nullptr;   // hidden in the fit-in editor
+    QPushButton* btnMover = nullptr;
 
     TfDAC& dac() const { return *m_dac; }
     // Whether "Salvar" closes the window: only after a patient lookup found its patient.
@@ -108,6 +114,10 @@ protected:
 
 private:
     void AttachLookups(AppointmentGroup& group);
+    void AddSeriesButtons(QHBoxLayout* buttons);
+    // One of a series is deleted through the "Só esta" / "Esta e as seguintes"
+    // window; false when the row has no series and the plain delete goes on.
+    bool DeleteFromSeries();
     double StandardFee() const;
 
     std::unique_ptr<TfDAC> m_dac;

@@ -1,4 +1,5 @@
 #include "agenda/appointmentstore.h"
+#include "core/messageservice.h"
 
 #include "data/audittrail.h"
 #include "data/agendaevents.h"
@@ -75,15 +76,18 @@ void Write(TfDAC& module, const AppointmentRecord& r, bool inserting)
     if (inserting) {
         command.prepare(QStringLiteral(
             "insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, ANOTACAO, SITUACAO, VR_CONSULTA, "
-            "ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO, ID_SERIE) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     } else {
         command.prepare(QStringLiteral(
             "update or insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, ANOTACAO, SITUACAO, "
             "VR_CONSULTA, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
             "matching (ID_AGENDA)"));
     }
-    command.setParams({r.idAgenda, r.inicio, r.fim, r.motivo, Contexto(r.motivo, r.situacao), r.anotacao, r.situacao,
-                       qRound64(r.vrConsulta * 100) / 100.0, r.idProfissional, r.idPaciente, r.idConvenio});
+    QVariantList params{r.idAgenda, r.inicio, r.fim, r.motivo, Contexto(r.motivo, r.situacao), r.anotacao, r.situacao,
+                        qRound64(r.vrConsulta * 100) / 100.0, r.idProfissional, r.idPaciente, r.idConvenio};
+    if (inserting)
+        params << (r.idSerie > 0 ? QVariant(r.idSerie) : QVariant());
+    command.setParams(params);
     command.execute();
     Audit::Write(module, {inserting ? Audit::AppointmentInserted : Audit::AppointmentChanged, QStringLiteral("AGENDA"),
                           QString::number(r.idAgenda), QString::number(r.idPaciente), QString()});
@@ -183,4 +187,23 @@ void DeleteAppointment(TfDAC& module, int idAgenda)
     if (before)
         PostAgendaEvent(module.ADUpdateTransaction, before->first, before->second);
     work.commit();
+}
+
+void InsertAppointmentRow(TfDAC& module, const AppointmentRecord& record)
+{
+    Write(module, record, true);
+    PostAgendaEvent(module.ADUpdateTransaction, record.idProfissional, record.inicio.date());
+}
+
+bool AskAndDeleteAppointment(TfDAC& module, int idAgenda)
+{
+    if (!AskYesNo(QStringLiteral("Excluir este agendamento? A exclusão não pode ser desfeita."), QStringLiteral("No")))
+        return false;
+    try {
+        DeleteAppointment(module, idAgenda);
+    } catch (const std::exception& error) {
+        ShowException(error);
+        return false;
+    }
+    return true;
 }

@@ -21,6 +21,7 @@ struct AppointmentRecord {
     int idProfissional = 0;
     int idPaciente = 0;
     int idConvenio = 0;
+    int idSerie = 0;             // the series of a repeated booking; 0 for none (written on insert)
 
     bool isFitIn() const { return motivo.startsWith(QLatin1String("Encaixe")); }
 };
@@ -45,3 +46,11 @@ double ProposedFee(const QString& motivo, const QString& idConvenio, double stan
 int SaveAppointment(TfDAC& module, AppointmentRecord& record);
 
 void DeleteAppointment(TfDAC& module, int idAgenda);
+
+// Inserts the row with the key it carries and tells the open day agendas, in
+// the update transaction the caller runs (no commit).
+void InsertAppointmentRow(TfDAC& module, const AppointmentRecord& record);
+
+// Deletes the row after the user said Yes to the question (No is the default);
+// returns whether it was deleted. Errors reach the user as a message.
+bool AskAndDeleteAppointment(TfDAC& module, int idAgenda);

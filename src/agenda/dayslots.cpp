@@ -122,10 +122,15 @@ bool AttendsAt(const QDateTime& start, const QStringList& fields)
     bool allEmpty = true;
     for (const QString& field : fields)
         allEmpty = allEmpty && field.trimmed().isEmpty();
-    if (allEmpty)
-        return true;
-    const qint64 minuteOfDay = QTime(0, 0).secsTo(start.time()) / 60;
-    const bool wholeMinute = start.time().second() == 0 && start.time().msec() == 0;
+    return allEmpty || WithinWorkingHours(start, start.addSecs(60), fields);
+}
+
+bool WithinWorkingHours(const QDateTime& start, const QDateTime& end, const QStringList& fields)
+{
+    if (start.time().second() != 0 || start.time().msec() != 0)
+        return false;
+    const qint64 from = QTime(0, 0).secsTo(start.time()) / 60;
+    const qint64 to = from + start.secsTo(end) / 60;
     for (int period = 0; period < 2; ++period) {
         const int entry = MinutesOf(fields.value(period * 2));
         int exit = MinutesOf(fields.value(period * 2 + 1));
@@ -133,7 +138,7 @@ bool AttendsAt(const QDateTime& start, const QStringList& fields)
             continue;
         if (exit < entry)
             exit += 24 * 60;
-        if (wholeMinute && minuteOfDay >= entry && minuteOfDay < exit)
+        if (from >= entry && to <= exit)
             return true;
     }
     return false;

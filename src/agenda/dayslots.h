@@ -32,3 +32,7 @@ QColor RowColor(const QString& motivo, const QString& situacao);
 // Whether the professional attends at that instant: it lies on a whole minute of
 // a period, from its entry and before its exit. Four empty fields always pass.
 bool AttendsAt(const QDateTime& start, const QStringList& fields);
+
+// Whether [start, end) lies inside one working period of the day's fields,
+// starting on a whole minute.
+bool WithinWorkingHours(const QDateTime& start, const QDateTime& end, const QStringList& fields);

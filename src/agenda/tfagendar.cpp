@@ -72,5 +72,6 @@ void TfAgendar::grdAgendaDblClick(int row)
     } catch (const std::exception& error) {
         ShowException(error);
     }
-    BuildDay();
+    // The row just booked (or changed) stays selected where it was.
+    RefreshDay();
 }

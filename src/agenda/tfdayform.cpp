@@ -1,4 +1,5 @@
 #include "agenda/tfdayform.h"
+#include "data/connectionwatch.h"
 
 #include "data/agendaevents.h"
 
@@ -46,6 +47,14 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     m_refreshSoon->setInterval(40);
     connect(m_refreshSoon, &QTimer::timeout, this, [this] { RefreshDay(true); });
     connect(m_changes, &AgendaEventListener::posted, m_refreshSoon, qOverload<>(&QTimer::start));
+    // The office server came back: listen on the new connection and show what changed meanwhile.
+    connect(&ConnectionWatch::Instance(), &ConnectionWatch::reconnected, this, [this](TfxDAC* module) {
+        if (module != m_module.get())
+            return;
+        m_changes->stop();
+        if (isVisible() && !m_idProfissional->text().trimmed().isEmpty() && m_model->rowCount() > 0)
+            RefreshDay(true);
+    });
     resize(1040, 660);
 
     auto* parameters = new QGroupBox(QStringLiteral("Parâmetros"), this);
@@ -107,6 +116,7 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     m_grid->setColumnWidth(DayRowsModel::Paciente, 200);
     m_grid->setColumnWidth(DayRowsModel::Convenio, 100);
     m_grid->setColumnWidth(DayRowsModel::Contexto, 150);
+    m_grid->horizontalHeader()->setStretchLastSection(true);   // "Contexto" takes the free width
     m_problem = new QLabel(this);
     m_problem->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
     m_problem->hide();
@@ -132,6 +142,7 @@ TfDayForm::TfDayForm(const QString& windowName, const QString& caption, QWidget*
     connect(lookup, &IdLookup::lookedUp, this, [this](bool found) {
         if (found && !m_nomeProfissional->text().isEmpty()) {
             LoadWorkingHours();
+            BuildDay();   // the professional chosen, the day shows at once
         } else if (!found) {
             m_nomeProfissional->clear();
             SaveSettings();

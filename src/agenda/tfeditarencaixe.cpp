@@ -1,6 +1,7 @@
 #include "agenda/tfeditarencaixe.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 TfEditarEncaixe::TfEditarEncaixe(QWidget* parent)
     : AppointmentEditor(QStringLiteral("fEditarEncaixe"), QStringLiteral("Editar Encaixe"), parent)
@@ -8,6 +9,7 @@ TfEditarEncaixe::TfEditarEncaixe(QWidget* parent)
     BuildGroup(Encaixe, QStringLiteral(" Agenda Encaixe "), QStringLiteral("Encaixe"),
                {QStringLiteral("Encaixe-Consulta"), QStringLiteral("Encaixe-Retorno")}, false, true);
     FinishLayout();
+    btnRepetir->hide();   // a fit-in is never repeated
 }
 
 TfEditarEncaixe::~TfEditarEncaixe() = default;

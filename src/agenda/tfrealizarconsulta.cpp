@@ -241,13 +241,8 @@ void TfRealizarConsulta::btnExcluirClick()
 {
     if (m_idAgenda->text().trimmed().isEmpty())
         return;
-    try {
-        DeleteAppointment(*m_module, m_idAgenda->text().trimmed().toInt());
-    } catch (const std::exception& error) {
-        ShowException(error);
-        return;
-    }
-    accept();
+    if (AskAndDeleteAppointment(*m_module, m_idAgenda->text().trimmed().toInt()))
+        accept();
 }
 
 ConsultationDocumentValues TfRealizarConsulta::DocumentValues() const

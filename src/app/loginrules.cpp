@@ -13,5 +13,5 @@ bool UserMayLogIn(const QString& situacao) { return situacao != QLatin1String("I
 QString DefaultPasswordsText(const QStringList& lines)
 {
     return QStringLiteral("Senhas padrões:\n") + lines.join(QLatin1Char('\n'))
-           + QStringLiteral("\n\nTecle F1 para obter mais inforrmações.");
+           + QStringLiteral("\n\nTecle F1 para obter mais informações.");
 }

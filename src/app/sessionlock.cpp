@@ -6,6 +6,7 @@
 #include "core/messageservice.h"
 #include "data/audittrail.h"
 #include "forms/tfzregistro.h"
+#include "signing/passphrasememory.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -39,6 +40,8 @@ void SessionLock::lock()
     m_locked = true;
     m_watcher.setPaused(true);
     Audit::WriteNow({Audit::Locked, QStringLiteral("USUARIO"), CurrentUserId, QString(), QString()});
+    // Whoever comes back must type the certificate's passphrase again.
+    ForgetSigningPassphrases();
 
     // What the windows show stays behind the cover; nothing is closed or cleared.
     auto* cover = new QWidget(m_covered);

@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,7 +29,9 @@
 
 namespace {
 
-const QString HelpLine = QStringLiteral("Tecle F1 para obter mais inforrmações.");
+const QString HelpLine = QStringLiteral("Tecle F1 para obter mais informações.");
+const QString WrongPasswordMessage =
+    QStringLiteral("Senha incorreta. Confira o número do usuário e a senha e tente de novo.");
 
 // Focus that comes and goes with the window (a message box, another program)
 // is not the user leaving a field.
@@ -139,7 +142,10 @@ QWidget* TfLogin::BuildAccessPage()
     connect(btnTrocarSenha, &QPushButton::clicked, this, &TfLogin::btnTrocarSenhaClick);
     for (QLineEdit* edit : {edIdUsuario, edSenha, edNovaSenha})
         edit->installEventFilter(this);
-
+    // "Entrar" is offered as soon as a number and a password are typed; the password
+    // itself is checked (a deliberately slow hash) only when the user asks to enter.
+    connect(edIdUsuario, &QLineEdit::textEdited, this, &TfLogin::UpdateButtons);
+    connect(edSenha, &QLineEdit::textEdited, this, &TfLogin::UpdateButtons);
 
     auto* newPassword = new QHBoxLayout;
     newPassword->addWidget(edNovaSenha, 1);
@@ -174,6 +180,7 @@ void TfLogin::FormShow()
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     m_userName.clear();
+    m_identifiedKey.clear();
     lblUsuario->clear();
     btnTrocarSenha->setEnabled(false);
     btnEntrar->setEnabled(false);
@@ -196,6 +203,18 @@ void TfLogin::ShowPublishedPasswords()
 
 bool TfLogin::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in "Senha" logs in once there is something to check; otherwise it moves
+    // on, as in every field.
+    if (watched == edSenha && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            UpdateButtons();
+            if (btnEntrar->isEnabled()) {
+                btnEntrarClick();
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::FocusOut && LeavesField(static_cast<QFocusEvent*>(event)) && isVisible()) {
         if (watched == edIdUsuario)
             edIdUsuarioExit();
@@ -216,34 +235,57 @@ QString TfLogin::UserValue(const QString& column)
                                 QStringLiteral("Default"));
 }
 
+bool TfLogin::ReadyToCheck() const
+{
+    return !m_identifiedKey.isEmpty() && m_identifiedKey == UserKeyLiteral(edIdUsuario->text())
+           && UserMayLogIn(CurrentUserState) && !edSenha->text().isEmpty();
+}
+
+void TfLogin::UpdateButtons()
+{
+    const bool ready = ReadyToCheck();
+    btnEntrar->setEnabled(ready);
+    btnTrocarSenha->setEnabled(ready);
+}
+
 bool TfLogin::PasswordAccepted()
 {
-    if (!UserMayLogIn(UserValue(QStringLiteral("SITUACAO"))))
+    if (!ReadyToCheck())
         return false;
-    // A password is checked (and a wrong one counted) once per typed number and text.
-    const QString typed = edIdUsuario->text() + QLatin1Char('\n') + edSenha->text();
-    if (typed != m_checkedFor || m_check == Check::None || m_check == Check::Held) {
-        m_checkedFor = typed;
-        m_check = CheckPassword();
-    }
-    return m_check == Check::Right || m_check == Check::Legacy;
+    // A right password is not hashed again for the next command; every other
+    // check is a real attempt and counts.
+    const QString typed = m_identifiedKey + QLatin1Char('\n') + edSenha->text();
+    if (!m_acceptedFor.isEmpty() && typed == m_acceptedFor)
+        return true;
+    m_acceptedFor.clear();
+    m_check = CheckPassword();
+    if (m_check != Check::Right && m_check != Check::Legacy)
+        return false;
+    m_acceptedFor = typed;
+    return true;
 }
 
 TfLogin::Check TfLogin::CheckPassword()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const UserPasswords::PasswordCheck check =
-        UserPasswords::CheckPassword(*m_dac, UserKeyLiteral(edIdUsuario->text()), edSenha->text());
+    UserPasswords::PasswordCheck check;
+    try {
+        check = UserPasswords::CheckPassword(*m_dac, m_identifiedKey, edSenha->text());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
     QApplication::restoreOverrideCursor();
-    if (check.waitSeconds > 0)
-        TfzForm::ShowWarning(LoginGuard::WaitMessage(check.waitSeconds));
     switch (check.result) {
     case UserPasswords::PasswordCheck::Right: return Check::Right;
     case UserPasswords::PasswordCheck::RightButLegacy: return Check::Legacy;
-    case UserPasswords::PasswordCheck::Held: return Check::Held;
+    case UserPasswords::PasswordCheck::Held:
     case UserPasswords::PasswordCheck::Wrong: break;
     }
-    return Check::Wrong;
+    edSenha->setFocus(Qt::OtherFocusReason);
+    edSenha->selectAll();
+    TfzForm::ShowWarning(check.waitSeconds > 0 ? LoginGuard::WaitMessage(check.waitSeconds) : WrongPasswordMessage);
+    return check.result == UserPasswords::PasswordCheck::Held ? Check::Held : Check::Wrong;
 }
 
 bool TfLogin::OnPublishedPassword()
@@ -254,6 +296,11 @@ bool TfLogin::OnPublishedPassword()
 
 void TfLogin::edIdUsuarioExit()
 {
+    // A password typed for one number is not offered for another.
+    const QString key = UserKeyLiteral(edIdUsuario->text());
+    if (!m_identifiedKey.isEmpty() && key != m_identifiedKey)
+        edSenha->clear();
+    m_identifiedKey = key;
     m_userName = UserValue(QStringLiteral("NOME"));
     lblUsuario->setText(m_userName);
     CurrentProfile = UserValue(QStringLiteral("PERFIL"));
@@ -266,17 +313,10 @@ void TfLogin::edIdUsuarioExit()
         return;
     }
     edNovaSenha->clear();
-    btnTrocarSenha->setEnabled(false);
-    // "Entrar" answers for the user now typed, never for the one checked before.
-    btnEntrar->setEnabled(PasswordAccepted());
+    UpdateButtons();
 }
 
-void TfLogin::edSenhaExit()
-{
-    const bool accepted = PasswordAccepted();
-    btnTrocarSenha->setEnabled(accepted);
-    btnEntrar->setEnabled(accepted);
-}
+void TfLogin::edSenhaExit() { UpdateButtons(); }
 
 void TfLogin::edNovaSenhaExit()
 {
@@ -310,7 +350,7 @@ void TfLogin::FocusEntrarOrSair()
 void TfLogin::btnTrocarSenhaClick()
 {
     RunPendingExit();
-    if (m_userName.isEmpty()) {
+    if (!btnTrocarSenha->isEnabled()) {
         btnSair->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -318,16 +358,15 @@ void TfLogin::btnTrocarSenhaClick()
         FocusEntrarOrSair();
         return;
     }
-    // Only the holder of the current password changes it.
-    if (!btnTrocarSenha->isEnabled() || !PasswordAccepted())
-        return;
-
     const QString problem = UserPasswords::NewPasswordProblem(edNovaSenha->text());
     if (!problem.isEmpty()) {
         edNovaSenha->setFocus(Qt::OtherFocusReason);
         TfzForm::ShowWarning(problem);
         return;
     }
+    // Only the holder of the current password changes it.
+    if (!PasswordAccepted())
+        return;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QString key = UserKeyLiteral(edIdUsuario->text());
@@ -346,9 +385,9 @@ void TfLogin::btnTrocarSenhaClick()
     edSenha->clear();
     edNovaSenha->clear();
     m_check = Check::None;
+    m_acceptedFor.clear();
     ShowPublishedPasswords();
-    btnTrocarSenha->setEnabled(false);
-    btnEntrar->setEnabled(false);
+    UpdateButtons();
     ShowMessage(QStringLiteral("Senha alterada! Digite a nova senha em \"Senha\" para entrar."));
     edSenha->setFocus(Qt::OtherFocusReason);
 }

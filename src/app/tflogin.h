@@ -58,7 +58,9 @@ private:
     QWidget* BuildAccessPage();
     QWidget* BuildPasswordsPage();
     QString UserValue(const QString& column);   // of the typed user; empty when there is none
-    bool PasswordAccepted();
+    bool ReadyToCheck() const;   // a number identified, its user not inactive, a password typed
+    void UpdateButtons();
+    bool PasswordAccepted();     // checks (and counts) the typed password; says why when refused
     enum class Check { None, Wrong, Held, Right, Legacy };
     Check CheckPassword();
     bool OnPublishedPassword();
@@ -69,12 +71,13 @@ private:
 
     std::unique_ptr<TfDAC> m_dac;
     QString m_userName;            // remembered when the ID field is left
+    QString m_identifiedKey;       // the number the ID field was left with
     QString m_profileOnOpen;
     QString m_stateOnOpen;
     QString m_userIdOnOpen;
     QString m_userNameOnOpen;
     QWidget* m_passwordsPage = nullptr;
     Check m_check = Check::None;
-    QString m_checkedFor;   // the number and password m_check answers for
+    QString m_acceptedFor;   // the number and password last found right
     bool m_loggedIn = false;
 };

@@ -24,12 +24,16 @@
 #include "core/startupfolders.h"
 #include "data/audittrail.h"
 #include "data/backuphandoff.h"
+#include "data/connectiondefinition.h"
+#include "data/connectionwatch.h"
 #include "data/backupstatus.h"
 #include "data/tfdac.h"
 #include "data/schema.h"
 #include "data/tfxdacmanager.h"
+#include "forms/formplacement.h"
 #include "forms/tfzform.h"
 #include "forms/tfzregistro.h"
+#include "signing/passphrasememory.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -110,6 +114,7 @@ TfMain::TfMain(TfxDACManager* connectionManager, QWidget* parent)
 
     m_statusText = new QLabel(MainStatusText(), this);
     statusBar()->addWidget(m_statusText, 1);
+    WatchServerConnection();
     m_backupStatus = new QLabel(this);
     m_backupStatus->setObjectName(QStringLiteral("lblBackupStatus"));
     statusBar()->addPermanentWidget(m_backupStatus);
@@ -129,12 +134,25 @@ TfMain::~TfMain()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    ConnectionWatch::Instance().stop();
     // Windows still open belong to the frame's client area and go with it;
     // they must not reach back into a half-destroyed frame.
     DisconnectChildrenFrom(this);
 }
 
 QString TfMain::statusText() const { return m_statusText->text(); }
+
+void TfMain::WatchServerConnection()
+{
+    ConnectionWatch& watch = ConnectionWatch::Instance();
+    connect(&watch, &ConnectionWatch::statusChanged, this, [this](const QString& text) {
+        // A lost server stays said until it is back; its return is said for a while.
+        const bool back = !ConnectionWatch::Instance().connectionLost();
+        statusBar()->showMessage(text, back ? 60000 : 0);
+    });
+    if (ReadConnectionDefinition(AnyDacIniPath()).usesServer())
+        watch.start();
+}
 
 QString TfMain::backupStatusText()
 {
@@ -431,6 +449,9 @@ void TfMain::OpenTabWindow(const MainActionDef& definition)
             frame->showNormal();
         frame->show();
         m_clientArea->setActiveSubWindow(frame);
+        // Never larger than the client area: what does not fit scrolls or shrinks inside it.
+        if (!frame->isMaximized())
+            frame->setGeometry(FitInto(frame->geometry(), m_clientArea->viewport()->rect()));
     }
     window->show();
     window->raise();
@@ -462,7 +483,13 @@ void TfMain::OpenModalWindow(const QString& actionName)
 
 void TfMain::Login()
 {
+    // Another user may sit down: the certificate passphrases of this session go.
+    ForgetSigningPassphrases();
     CloseChildWindows();
+    // The closed windows go now: the login's own event loop would keep them,
+    // hidden, until it ends, and a maximised one would go on re-setting the
+    // frame's title meanwhile.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     OpenModalWindow(u"acLogin"_qs);
     ApplyProfile(CurrentProfile);
     refreshBackupStatus();
@@ -636,7 +663,8 @@ void TfMain::ChooseTheme(const QString& styleName)
     m_styleName = styleName;
     if (!IniWriteString(UxPreferencesPath(), "Theme", "SkinName", styleName))
         ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(UxPreferencesPath()));
-    CloseChildWindows();
+    // The open windows take the new look where they stand: nothing typed in them is lost.
+    UpdatesSuspended suspended(this);
     ApplyVisualStyle(styleName);
     m_themeChanged = true;
 }
@@ -682,6 +710,7 @@ void TfMain::closeEvent(QCloseEvent* event)
 {
     closeOtherWindows(false);
     RecordLogout();
+    ForgetSigningPassphrases();
     if (m_connectionManager && ClosesConnectionsAtExit(AnyDacIniPath()))
         m_connectionManager->FechaConexao();
     SaveGroupBarState();

@@ -90,6 +90,7 @@ private:
     void createClientArea();
     void createThemeItems();
     void ApplySavedTheme();
+    void WatchServerConnection();
 
     void FormShow();
     void FormActivate();

@@ -2,6 +2,8 @@
 
 #include "backup/backupcipher.h"
 #include "backup/backupfiles.h"
+#include "core/tooluser.h"
+#include "data/audittrail.h"
 #include "data/fbdatabase.h"
 #include "data/fberror.h"
 #include "data/fbquery.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStorageInfo>
+#include <QVariant>
 
 #include <unistd.h>
 
@@ -161,6 +164,52 @@ void RecordVerifiedBackup(const BackupTarget& target, const QDateTime& when, con
     }
 }
 
+QVariant TextOrNull(const QString& text, int size)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QVariant() : QVariant(trimmed.left(size));
+}
+
+} // namespace
+
+bool RecordInTrail(const BackupTarget& target, const QString& action, const QString& detail)
+{
+    const ToolUser user = ToolUserFromEnvironment(QStringLiteral("BackupRestore"));
+    try {
+        FbDatabase connection;
+        connection.attach(Params(target, target.database));
+        FbTransaction transaction(connection, FbTransaction::Mode::ReadWrite);
+        transaction.start();
+        FbQuery insert(transaction);
+        insert.prepare(QStringLiteral("insert into AUDITORIA (ID_USUARIO, USUARIO, PERFIL, ESTACAO, ACAO, DETALHE) "
+                                      "values (?, ?, ?, ?, ?, ?)"));
+        insert.setParams({user.id.isEmpty() ? QVariant() : QVariant(user.id.toInt()), TextOrNull(user.name, 60),
+                          TextOrNull(user.profile, 20), TextOrNull(Audit::Workstation(), 60), action.left(40),
+                          TextOrNull(detail, 120)});
+        insert.execute();
+        transaction.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RecordRestoreInTrail(const BackupTarget& target, const QString& backupFile, const QString& copyBeside)
+{
+    const QString backup = QFileInfo(backupFile).fileName();
+    return RecordInTrail(target, Audit::Restore,
+                         copyBeside.isEmpty()
+                             ? QStringLiteral("de %1").arg(backup)
+                             : QStringLiteral("de %1 em %2").arg(backup, QFileInfo(copyBeside).fileName()));
+}
+
+QString RestoreNotInTrailText()
+{
+    return QStringLiteral("A restauração não pôde ser registrada na auditoria do banco de dados.");
+}
+
+namespace {
+
 bool NoRoomText(const QString& text)
 {
     return text.contains(QStringLiteral("No space left"), Qt::CaseInsensitive)
@@ -293,6 +342,7 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
     report.milliseconds = clock.elapsed();
     report.size = QFileInfo(report.file).size();
     if (!options.verify) {
+        RecordInTrail(target, Audit::Backup, QFileInfo(report.file).fileName());
         if (progress)
             progress(QStringLiteral("Backup gravado."), 1.0);
         return report;
@@ -308,6 +358,7 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
             report.file = renamed;
         report.verified = false;
         report.notVerifiedReason = reason;
+        RecordInTrail(target, Audit::Backup, QFileInfo(report.file).fileName());
         return report;
     };
     const QString scratchFolder = EngineFolder(target.database);
@@ -348,6 +399,7 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
             report.differences << it.key();
     report.verified = true;
     RecordVerifiedBackup(target, when, report.file);
+    RecordInTrail(target, Audit::Backup, QFileInfo(report.file).fileName());
     if (progress)
         progress(QStringLiteral("Backup verificado."), 1.0);
     return report;

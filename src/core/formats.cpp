@@ -124,7 +124,7 @@ QString LongDate(const QDate& date)
         return {};
     return QStringLiteral("%1 de %2 de %3")
         .arg(date.day())
-        .arg(MonthName(date.month()))
+        .arg(MonthName(date.month()).toLower())   // Portuguese writes month names in lower case
         .arg(date.year(), 4, 10, QLatin1Char('0'));
 }
 

@@ -26,7 +26,7 @@ QString MonthName(int month, bool shortName = false);
 // 1 = Sunday … 7 = Saturday (QDate::dayOfWeek() % 7 + 1). Empty outside 1..7.
 QString WeekdayName(int day);
 QString WeekdayName(const QDate& date);
-// "5 de Março de 2024"; empty for an invalid date.
+// "5 de março de 2024"; empty for an invalid date.
 QString LongDate(const QDate& date);
 // Today as dd/MM/yyyy.
 QString TodayText();

@@ -46,6 +46,8 @@ bool CopyWhenChanged(const QString& from, const QString& to)
     QFile::remove(scratch);
     if (!QFile::copy(from, scratch))
         return false;
+    // The engine's files in the user's folder are the user's alone, as everything else there.
+    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const bool moved = ::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(to).constData()) == 0;
     if (!moved)
         QFile::remove(scratch);

@@ -72,6 +72,24 @@ void FbDatabase::open(const FbConnectParams& params, bool creating)
     m_dialect = params.dialect;
 }
 
+bool FbDatabase::ping()
+{
+    if (!m_attachment)
+        return false;
+    try {
+        FbClient::guarded([&](ThrowStatusWrapper* status) { m_attachment->ping(status); });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void FbDatabase::forget()
+{
+    if (IAttachment* attachment = std::exchange(m_attachment, nullptr))
+        attachment->release();
+}
+
 void FbDatabase::detach()
 {
     if (!m_attachment)

@@ -30,6 +30,10 @@ public:
     // Creates an empty database (page size 8192, default character set WIN1252) and attaches.
     void create(const FbConnectParams& params);
     void detach();
+    // True while the server still answers on this attachment (a round trip).
+    bool ping();
+    // Lets go of an attachment whose server went away, without talking to it.
+    void forget();
     // Deletes the attached database's file (a scratch copy) and ends the attachment.
     void drop();
 

@@ -86,6 +86,12 @@ void FbTransaction::rollback()
     }
 }
 
+void FbTransaction::forget()
+{
+    if (ITransaction* transaction = std::exchange(m_transaction, nullptr))
+        transaction->release();
+}
+
 void FbTransaction::rollbackRetaining()
 {
     if (m_transaction)

@@ -21,6 +21,8 @@ public:
     void commit();
     void commitRetaining();
     void rollback();
+    // Lets go of the transaction of a lost connection without talking to the server.
+    void forget();
     void rollbackRetaining();
 
     bool isActive() const { return m_transaction != nullptr; }

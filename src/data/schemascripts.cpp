@@ -1,5 +1,9 @@
 #include "data/schemascripts.h"
 
+#include "data/agendaextrasschema.h"
+
+#include <QDate>
+
 // Step k of each list brings the database from schema version k - 1 to k.
 // Slot 0 is the runner's working slot and stays empty here.
 
@@ -385,7 +389,7 @@ INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (16, 'PCR');
 INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (17, 'Sódio (Na+), Potássio (K+), Cálcio (Ca++) E Fósforo (P-)');
 INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (18, 'Teste Ergométrico');
 INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (19, 'T4 Livre e TSH');
-INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (20, 'TGO (AST) TGP (ALP)');
+INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (20, 'TGO (AST) TGP (ALT)');
 INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (21, 'Urina Tipo 1 (EAS)');
 INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (22, 'Urocultura');
 INSERT INTO EXAME (ID_EXAME, DESCRICAO) VALUES (23, 'VHS ou VS');
@@ -411,9 +415,29 @@ INSERT INTO CONTROLE_BACKUP (ID, DT_ULTIMO_BACKUP, ARQUIVO) VALUES (1, NULL, NUL
 UPDATE CONTROLE_VERSAO SET ID_VERSAO = 2 WHERE ID = 1;
 )SQL";
 
-// Version 3: passwords as salted slow hashes, failed-login counters shared by the
+// ---- Step 4 ----
+
+// Prescription items carry the quantity dispensed ("30 (trinta) comprimidos");
+// names are indexed as the searches compare them (case and accents ignored), so
+// "begins with" and "=" searches on a name read the index; the exam seed named
+// TGP by the wrong enzyme.
+const char* const SchemaScriptQuantity = R"SQL(
+ALTER TABLE ITEM_RECEITA ADD QUANTIDADE INTEGER;
+CREATE INDEX IX_PACIENTE_NOME_PTBR ON PACIENTE COMPUTED BY (NOME COLLATE WIN_PTBR);
+CREATE INDEX IX_PROFISSIONAL_NOME_PTBR ON PROFISSIONAL COMPUTED BY (NOME COLLATE WIN_PTBR);
+CREATE INDEX IX_MEDICAMENTO_NOME_PTBR ON MEDICAMENTO COMPUTED BY (NOME COLLATE WIN_PTBR);
+)SQL";
+
+const char* const DataScriptQuantity = R"SQL(
+UPDATE EXAME SET DESCRICAO = 'TGO (AST) TGP (ALT)' WHERE DESCRICAO = 'TGO (AST) TGP (ALP)';
+UPDATE CONTROLE_VERSAO SET ID_VERSAO = 4 WHERE ID = 1;
+)SQL";
+
+// ---- Step 5 ----
+
+// Passwords as salted slow hashes, failed-login counters shared by the
 // workstations, and the append-only access and change trail.
-const char* const SchemaScript3 = R"SQL(
+const char* const SchemaScriptAccess = R"SQL(
 ALTER TABLE USUARIO ADD SENHA_HASH VARCHAR(128) CHARACTER SET ASCII;
 
 CREATE TABLE LOGIN_TENTATIVA (
@@ -460,19 +484,21 @@ END^
 SET TERM ; ^
 )SQL";
 
-const char* const DataScript3 = R"SQL(
-UPDATE CONTROLE_VERSAO SET ID_VERSAO = 3 WHERE ID = 1;
+const char* const DataScriptAccess = R"SQL(
+UPDATE CONTROLE_VERSAO SET ID_VERSAO = 5 WHERE ID = 1;
 )SQL";
 
 } // namespace
 
 QStringList SchemaScripts()
 {
-    return {QString(), QString::fromUtf8(SchemaScript1), QString::fromUtf8(SchemaScript2),
-            QString::fromUtf8(SchemaScript3)};
+    return {QString(), QString::fromUtf8(SchemaScript1), QString::fromUtf8(SchemaScript2), AgendaExtrasSchemaScript(),
+            QString::fromUtf8(SchemaScriptQuantity), QString::fromUtf8(SchemaScriptAccess)};
 }
 
 QStringList DataScripts()
 {
-    return {QString(), QString::fromUtf8(DataScript1), QString::fromUtf8(DataScript2), QString::fromUtf8(DataScript3)};
+    return {QString(), QString::fromUtf8(DataScript1), QString::fromUtf8(DataScript2),
+            AgendaExtrasDataScript(QDate::currentDate().year(), 3), QString::fromUtf8(DataScriptQuantity),
+            QString::fromUtf8(DataScriptAccess)};
 }

@@ -86,6 +86,24 @@ void TfxDAC::Disconnect()
     ADConnection.detach();
 }
 
+bool TfxDAC::ConnectionAlive() { return ADConnection.ping(); }
+
+bool TfxDAC::Reconnect()
+{
+    ADUpdateTransaction.forget();
+    ADDefaultTransaction.forget();
+    ADConnection.forget();
+    const ConnectionDefinition definition = ReadConnectionDefinition(AnyDacIniPath());
+    if (definition.connectionName.isEmpty() || definition.database.isEmpty())
+        return false;
+    try {
+        ADConnection.attach(definition.connectParams(AppFolder, ServerPassword()));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return ADConnection.isAttached();
+}
+
 bool TfxDAC::IniciaConexao()
 {
     if (Connected())

@@ -28,6 +28,11 @@ public:
     bool IniciaConexao();
     bool Connected() const { return ADConnection.isAttached(); }
     void Disconnect();
+    // Through a server: whether the server still answers this module's connection.
+    bool ConnectionAlive();
+    // Attaches again after the server went away and came back, quietly: false
+    // while the server cannot be reached. Work not committed was lost with the server.
+    bool Reconnect();
     const QString& ConnectionName() const { return m_connectionName; }
 
     FbDatabase ADConnection;

@@ -6,6 +6,7 @@
 #include "core/messageservice.h"
 #include "core/productinfo.h"
 #include "doccenter/documentdrag.h"
+#include "doccenter/signeddocumentnote.h"
 #include "forms/bundledicons.h"
 #include "forms/foldersandprinting.h"
 
@@ -104,6 +105,12 @@ TfzCentralDocumentos::TfzCentralDocumentos(QWidget* parent)
     pgcCentral->addTab(BuildAccountsPage(), BundledIcon(QStringLiteral("preferences-desktop-user")),
                        QStringLiteral("E-mails"));
     bodyLayout()->addWidget(pgcCentral);
+    // Signed documents stand out, and an empty message says how to validate them.
+    connect(lstSelecionados->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        MarkSignedDocuments(lstSelecionados);
+        if (mmMensagem->toPlainText().trimmed().isEmpty())
+            mmMensagem->setPlainText(SignedDocumentMailText(SelectedDocuments()));
+    });
     connect(pgcCentral, &QTabWidget::currentChanged, this, &TfzCentralDocumentos::PageChanged);
 
     connect(&m_sending, &SmtpSending::attaching, this,
@@ -405,6 +412,7 @@ void TfzCentralDocumentos::ListDocuments(const QString& filter)
         ListFiles(WorkFolder, every ? QStringLiteral("*.*") : QStringLiteral("*.") + extension, names, false);
     lstDocumentos->clear();
     lstDocumentos->addItems(names);
+    MarkSignedDocuments(lstDocumentos);
     UpdateSelectAllHint();
 }
 

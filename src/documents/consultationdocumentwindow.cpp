@@ -5,6 +5,7 @@
 #include "data/fbquery.h"
 #include "data/tfdac.h"
 #include "documents/documentfilenames.h"
+#include "documents/signeddocuments.h"
 #include "forms/fieldrules.h"
 #include "forms/idlookup.h"
 #include "forms/readonlybox.h"
@@ -126,6 +127,8 @@ QHBoxLayout* ConsultationDocumentWindow::buildActions()
     m_viewCurrent = Button(m_texts.currentButton, this);
     m_viewGenerated = Button(m_texts.generatedButton, this);
     m_save = Button(QStringLiteral("Salvar"), this);
+    m_saveSigned = Button(QStringLiteral("Salvar PDF assinado"), this);
+    m_saveSigned->setObjectName(QStringLiteral("btnSalvarPdfAssinado"));
     m_leave = Button(QStringLiteral("Sair"), this);
     band->addWidget(new QLabel(m_texts.generatedLabel, this));
     band->addWidget(m_generated);
@@ -133,7 +136,9 @@ QHBoxLayout* ConsultationDocumentWindow::buildActions()
     band->addWidget(m_viewCurrent);
     band->addWidget(m_viewGenerated);
     band->addWidget(m_save);
+    band->addWidget(m_saveSigned);
     band->addWidget(m_leave);
+    connect(m_saveSigned, &QPushButton::clicked, this, &ConsultationDocumentWindow::btnSalvarPdfAssinadoClick);
     connect(m_viewCurrent, &QPushButton::clicked, this, &ConsultationDocumentWindow::btnVisualizarCorrenteClick);
     connect(m_viewGenerated, &QPushButton::clicked, this, &ConsultationDocumentWindow::btnVisualizarGeradaClick);
     connect(m_save, &QPushButton::clicked, this, &ConsultationDocumentWindow::btnSalvarClick);
@@ -266,7 +271,7 @@ bool ConsultationDocumentWindow::ValidateEach(const QList<QWidget*>& controls)
 void ConsultationDocumentWindow::btnVisualizarCorrenteClick()
 {
     // Not saved yet: its file is never named after a saved document.
-    PrintCurrent(DocumentBaseName(m_texts.basePrefix, QStringLiteral("Corrente")));
+    PrintCurrent(DraftBaseName(m_texts.basePrefix, QDateTime::currentDateTime()));
 }
 
 void ConsultationDocumentWindow::btnVisualizarGeradaClick()
@@ -274,6 +279,13 @@ void ConsultationDocumentWindow::btnVisualizarGeradaClick()
     const QString key = m_generated->currentText().trimmed();
     if (!key.isEmpty())
         PrintSaved(key, DocumentBaseName(m_texts.basePrefix, key));
+}
+
+void ConsultationDocumentWindow::btnSalvarPdfAssinadoClick()
+{
+    SignedDocumentKind kind;
+    if (SignedDocumentKindOf(m_texts.basePrefix, &kind))
+        SaveSignedPdf(*m_module, kind, m_generated->currentText().trimmed(), this);
 }
 
 void ConsultationDocumentWindow::btnSalvarClick()

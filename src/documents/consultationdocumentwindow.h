@@ -59,6 +59,7 @@ public:
     QPushButton* btnVisualizarCorrente() const { return m_viewCurrent; }
     QPushButton* btnVisualizarGerada() const { return m_viewGenerated; }
     QPushButton* btnSalvar() const { return m_save; }
+    QPushButton* btnSalvarPdfAssinado() const { return m_saveSigned; }
     QPushButton* btnSair() const { return m_leave; }
     QTabWidget* pages() const { return m_pages; }
     // The looked-up patient's CPF (digits, as stored) and RG; empty without a patient.
@@ -71,6 +72,8 @@ public slots:
     void btnSalvarClick();
     void btnVisualizarCorrenteClick();
     void btnVisualizarGeradaClick();
+    // The document chosen in the generated list, signed with its professional's certificate.
+    void btnSalvarPdfAssinadoClick();
 
 protected:
     TfDAC& module() { return *m_module; }
@@ -132,6 +135,7 @@ private:
     QPushButton* m_viewCurrent = nullptr;
     QPushButton* m_viewGenerated = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_saveSigned = nullptr;
     QPushButton* m_leave = nullptr;
     int m_lastSaved = 0;
     QList<int> m_savedHere;   // keys saved by this window, for a consultation without an appointment

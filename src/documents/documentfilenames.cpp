@@ -21,3 +21,8 @@ QString BaseNameOrDefault(const QString& given, const QString& defaultName)
 {
     return given.trimmed().isEmpty() ? defaultName : given;
 }
+
+QString DraftBaseName(const QString& prefix, const QDateTime& when)
+{
+    return DocumentBaseName(prefix, QStringLiteral("Corrente_") + when.toString(QStringLiteral("yyyy-MM-dd_HHmmss")));
+}

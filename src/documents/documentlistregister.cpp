@@ -2,23 +2,34 @@
 
 #include "documents/consultationdocumentwindow.h"
 #include "documents/professionalyearfilter.h"
+#include "documents/signeddocuments.h"
+#include "core/messageservice.h"
 #include "forms/tbzdbgrid.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <memory>
 
 DocumentListRegister::DocumentListRegister(const QString& windowName, const QString& caption, int helpContext,
                                            ::DataSet TfDAC::*query, const QString& table, const QString& keyColumn,
                                            QWidget* parent)
-    : CatalogueRegister(windowName, caption, helpContext, query, table, keyColumn, parent), m_keyColumn(keyColumn)
+    : CatalogueRegister(windowName, caption, helpContext, query, table, keyColumn, parent),
+      m_keyColumn(keyColumn),
+      m_table(table)
 {
     // A saved document is never edited: it is deleted and issued again.
     for (Command command : {Alterar, Salvar, Cancelar, RepeatInsert})
         setCommandTag(command, -9);
     m_filter = new ProfessionalYearFilter(filterPanel(), &module());
     connect(m_filter, &ProfessionalYearFilter::changed, this, &DocumentListRegister::RefreshList);
+    m_saveSigned = new QPushButton(QStringLiteral("Salvar PDF assinado"), actionsStrip());
+    m_saveSigned->setObjectName(QStringLiteral("btnSalvarPdfAssinado"));
+    auto* strip = static_cast<QHBoxLayout*>(actionsStrip()->layout());
+    strip->addWidget(m_saveSigned);
+    strip->addStretch();
+    connect(m_saveSigned, &QPushButton::clicked, this, &DocumentListRegister::btnSalvarPdfAssinadoClick);
     resize(900, 540);
 }
 
@@ -45,6 +56,16 @@ void DocumentListRegister::addShownKey(const QString& label, const QString& keyF
     row->addWidget(key);
     row->addWidget(name, 1);
     addRow(label, row);
+}
+
+void DocumentListRegister::btnSalvarPdfAssinadoClick()
+{
+    const QString key = currentKey();
+    SignedDocumentKind kind;
+    if (key.isEmpty())
+        ShowWarning(QStringLiteral("Nenhum documento selecionado na lista."));
+    else if (SignedDocumentKindOf(m_table, &kind))
+        SaveSignedPdf(module(), kind, key, this);
 }
 
 void DocumentListRegister::FormShow()

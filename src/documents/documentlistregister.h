@@ -6,6 +6,7 @@
 #include "registers/catalogueregister.h"
 
 class ConsultationDocumentWindow;
+class QPushButton;
 class ProfessionalYearFilter;
 
 class DocumentListRegister : public CatalogueRegister {
@@ -15,6 +16,7 @@ public:
                          const QString& table, const QString& keyColumn, QWidget* parent = nullptr);
 
     ProfessionalYearFilter& filter() const { return *m_filter; }
+    QPushButton* btnSalvarPdfAssinado() const { return m_saveSigned; }
 
     // Re-queries the list with the filter; without a professional nothing is listed.
     void RefreshList();
@@ -22,6 +24,8 @@ public:
 public slots:
     void btnIncluirClick() override;
     void btnReportClick() override;
+    // The current document signed with its professional's certificate.
+    void btnSalvarPdfAssinadoClick();
 
 protected:
     virtual ConsultationDocumentWindow* NewIssuingWindow() = 0;
@@ -37,6 +41,8 @@ protected:
 
 private:
     QString m_keyColumn;
+    QString m_table;
+    QPushButton* m_saveSigned;
     ProfessionalYearFilter* m_filter;
     bool m_refreshing = false;
 };

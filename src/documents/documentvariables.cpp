@@ -1,6 +1,7 @@
 #include "documents/documentvariables.h"
 
 #include "core/formats.h"
+#include "core/phonenumber.h"
 #include "documents/documenttexts.h"
 
 namespace {
@@ -13,18 +14,18 @@ QString BairroCidadeUf(const DocumentRecord& row)
 
 QString OfficePhones(const DocumentRecord& office, IssuerPhones phones)
 {
-    const QString first = office.trimmed(QStringLiteral("TELEFONE_1"));
-    const QString second = office.trimmed(QStringLiteral("TELEFONE_2"));
+    const QString first = PhoneText(office.trimmed(QStringLiteral("TELEFONE_1")));
+    const QString second = PhoneText(office.trimmed(QStringLiteral("TELEFONE_2")));
     if (phones == IssuerPhones::Bare)
         return first + u' ' + second;
     return QStringLiteral("Tels: ") + first + u' ' + second + QStringLiteral(" Fax: ")
-           + office.trimmed(QStringLiteral("FAX"));
+           + PhoneText(office.trimmed(QStringLiteral("FAX")));
 }
 
 QString ProfessionalPhones(const DocumentRecord& professional, IssuerPhones phones)
 {
-    const QString fixed = professional.trimmed(QStringLiteral("TELEFONE_FIXO"));
-    const QString mobile = professional.trimmed(QStringLiteral("TELEFONE_CELULAR"));
+    const QString fixed = PhoneText(professional.trimmed(QStringLiteral("TELEFONE_FIXO")));
+    const QString mobile = PhoneText(professional.trimmed(QStringLiteral("TELEFONE_CELULAR")));
     if (phones == IssuerPhones::Bare)
         return fixed + u' ' + mobile;
     return QStringLiteral("Tel: ") + fixed + QStringLiteral(" Cel: ") + mobile;

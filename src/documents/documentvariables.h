@@ -36,5 +36,5 @@ DocumentVariables ProfessionalVariables(const DocumentRecord& professional);
 // Paciente_Nome, Paciente_Logradouro, Paciente_Bairro_Cidade_UF.
 DocumentVariables PatientVariables(const DocumentRecord& patient);
 
-// "Santos, SP, 5 de Março de 2018": city and state as stored, the date in words.
+// "Santos, SP, 5 de março de 2018": city and state as stored, the date in words.
 QString LocalData(const QString& city, const QString& state, const QDate& date);

@@ -1,5 +1,6 @@
 #include "documents/tfemitirreceita2.h"
 
+#include "documents/documenttexts.h"
 #include "documents/reportmodules.h"
 #include "documents/tfreports.h"
 #include "forms/fieldrules.h"
@@ -23,7 +24,8 @@ const QStringList ItemFields{
     QStringLiteral("NO_MEDICAMENTO"), QStringLiteral("POSOLOGIA"),   QStringLiteral("DURACAO"),
     QStringLiteral("RECOMENDACAO"),   QStringLiteral("FORMA"),       QStringLiteral("TIPO"),
     QStringLiteral("DATA"),           QStringLiteral("VALIDADE"),    QStringLiteral("ID_PROFISSIONAL"),
-    QStringLiteral("ID_PACIENTE"),    QStringLiteral("ID_MEDICAMENTO"), QStringLiteral("ID_AGENDA")};
+    QStringLiteral("ID_PACIENTE"),    QStringLiteral("ID_MEDICAMENTO"), QStringLiteral("ID_AGENDA"),
+    QStringLiteral("QUANTIDADE")};
 
 const QList<ItemColumn> GridColumns{{QStringLiteral("NO_MEDICAMENTO"), QStringLiteral("Nome"), 150},
                                     {QStringLiteral("POSOLOGIA"), QStringLiteral("Posologia"), 150},
@@ -92,6 +94,12 @@ TfEmitirReceita2::TfEmitirReceita2(QWidget* parent) : IssuingWindow(Prescription
     m_apresentacao = ReadOnlyBox(panel);
     m_uso = TextBox(panel, QStringLiteral("edUso"), 80);
     m_forma = TextBox(panel, QStringLiteral("edForma"), 80);
+    // What the pharmacy hands over, in figures (printed in words as well); 0: not said.
+    m_quantidade = new QSpinBox(panel);
+    m_quantidade->setObjectName(QStringLiteral("edQuantidade"));
+    m_quantidade->setRange(0, 9999);
+    m_quantidade->setSpecialValueText(QStringLiteral(" "));
+    m_quantidade->setMaximumWidth(110);
     m_posologia = new QComboBox(panel);
     m_posologia->setObjectName(QStringLiteral("cbPosologia"));
     m_posologia->setEditable(true);
@@ -118,6 +126,7 @@ TfEmitirReceita2::TfEmitirReceita2(QWidget* parent) : IssuingWindow(Prescription
     row(QStringLiteral("Apresentação"), m_apresentacao);
     row(QStringLiteral("Uso"), m_uso);
     row(QStringLiteral("Forma"), m_forma);
+    row(QStringLiteral("Quantidade"), m_quantidade);
     row(QStringLiteral("Posologia"), m_posologia);
     row(QStringLiteral("Duração"), m_duracao);
     row(QStringLiteral("Recomendação"), m_recomendacao);
@@ -155,6 +164,7 @@ QVariantMap TfEmitirReceita2::ItemFromFields() const
             {QStringLiteral("APRESENTACAO"), m_apresentacao->text()},
             {QStringLiteral("USO"), m_uso->text()},
             {QStringLiteral("FORMA"), m_forma->text()},
+            {QStringLiteral("QUANTIDADE"), m_quantidade->value() > 0 ? QVariant(m_quantidade->value()) : QVariant()},
             {QStringLiteral("POSOLOGIA"), m_posologia->currentText()},
             {QStringLiteral("DURACAO"), m_duracao->text()},
             {QStringLiteral("RECOMENDACAO"), m_recomendacao->text()}};
@@ -165,6 +175,7 @@ void TfEmitirReceita2::ClearItemFields()
     IssuingWindow::ClearItemFields();
     // The dosages belong to the medication just cleared.
     m_posologia->clear();
+    m_quantidade->setValue(0);
 }
 
 void TfEmitirReceita2::ItemToFields(const QVariantMap& row)
@@ -174,6 +185,7 @@ void TfEmitirReceita2::ItemToFields(const QVariantMap& row)
     m_apresentacao->setText(Text(row, "APRESENTACAO"));
     m_uso->setText(Text(row, "USO"));
     m_forma->setText(Text(row, "FORMA"));
+    m_quantidade->setValue(Text(row, "QUANTIDADE").toInt());
     m_posologia->setCurrentText(Text(row, "POSOLOGIA"));
     m_duracao->setText(Text(row, "DURACAO"));
     m_recomendacao->setText(Text(row, "RECOMENDACAO"));
@@ -192,6 +204,9 @@ QVariantMap TfEmitirReceita2::HeaderValues() const
 QStringList TfEmitirReceita2::PreviewLines(const QVariantMap& row) const
 {
     QStringList lines{Text(row, "NO_MEDICAMENTO"), Text(row, "POSOLOGIA")};
+    const QString dispensing = DispensingText(Text(row, "APRESENTACAO"), Text(row, "FORMA"), row.value("QUANTIDADE"));
+    if (!dispensing.isEmpty())
+        lines << dispensing;
     if (!Text(row, "DURACAO").isEmpty())
         lines << Text(row, "DURACAO");
     if (!Text(row, "RECOMENDACAO").isEmpty())
@@ -211,8 +226,8 @@ IssuedDocumentStatements TfEmitirReceita2::SaveStatements() const
             QStringLiteral("insert into RECEITA (ID_RECEITA, TIPO, DATA, VALIDADE, ID_PROFISSIONAL, ID_PACIENTE, "
                            "ID_AGENDA) values (?, ?, ?, ?, ?, ?, ?)"),
             QStringLiteral("insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, POSOLOGIA, DURACAO, RECOMENDACAO, "
-                           "ID_MEDICAMENTO, NO_MEDICAMENTO, APRESENTACAO, USO, FORMA) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")};
+                           "ID_MEDICAMENTO, NO_MEDICAMENTO, APRESENTACAO, USO, FORMA, QUANTIDADE) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")};
 }
 
 IssuedDocument TfEmitirReceita2::DocumentToSave() const
@@ -233,7 +248,8 @@ IssuedDocument TfEmitirReceita2::DocumentToSave() const
                                        item.value(QStringLiteral("NO_MEDICAMENTO")),
                                        item.value(QStringLiteral("APRESENTACAO")),
                                        item.value(QStringLiteral("USO")),
-                                       item.value(QStringLiteral("FORMA"))};
+                                       item.value(QStringLiteral("FORMA")),
+                                       item.value(QStringLiteral("QUANTIDADE"))};
     }
     return document;
 }

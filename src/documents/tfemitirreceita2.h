@@ -18,6 +18,7 @@ public:
     QLineEdit* edApresentacao() const { return m_apresentacao; }
     QLineEdit* edUso() const { return m_uso; }
     QLineEdit* edForma() const { return m_forma; }
+    QSpinBox* edQuantidade() const { return m_quantidade; }
     QComboBox* cbPosologia() const { return m_posologia; }
     QLineEdit* edDuracao() const { return m_duracao; }
     QLineEdit* edRecomendacao() const { return m_recomendacao; }
@@ -47,6 +48,7 @@ private:
     QLineEdit* m_apresentacao;
     QLineEdit* m_uso;
     QLineEdit* m_forma;
+    QSpinBox* m_quantidade;
     QComboBox* m_posologia;
     QLineEdit* m_duracao;
     QLineEdit* m_recomendacao;

@@ -3,6 +3,7 @@
 #include "core/appglobals.h"
 #include "core/fileoperations.h"
 #include "core/formats.h"
+#include "core/phonenumber.h"
 #include "core/sqlliterals.h"
 #include "data/fbquery.h"
 #include "data/tfdac.h"
@@ -26,6 +27,8 @@ struct ItemDocumentKind {
     QString dateLabel;        // "Data da Receita: "
     QString basePrefix;       // "Receita_"
     bool dashForEmptyRecommendation;
+    // Prescriptions: each item also says what the pharmacy hands over (DISPENSACAO).
+    bool dispensing = false;
 };
 
 namespace {
@@ -33,13 +36,15 @@ namespace {
 const QString Default = QStringLiteral("Default");
 
 const QStringList PrescriptionItemColumns{QStringLiteral("NO_MEDICAMENTO"), QStringLiteral("USO"),
-                                          QStringLiteral("POSOLOGIA"), QStringLiteral("DURACAO"),
-                                          QStringLiteral("RECOMENDACAO")};
+                                          QStringLiteral("POSOLOGIA"),      QStringLiteral("DURACAO"),
+                                          QStringLiteral("RECOMENDACAO"),   QStringLiteral("APRESENTACAO"),
+                                          QStringLiteral("FORMA"),          QStringLiteral("QUANTIDADE")};
+const QString DispensingColumn = QStringLiteral("DISPENSACAO");
 const QStringList ExamItemColumns{QStringLiteral("DESCRICAO"), QStringLiteral("RECOMENDACAO")};
 const QStringList AgendaListColumns{QStringLiteral("ID_AGENDA"),       QStringLiteral("DT_AGENDA"),
                                     QStringLiteral("NO_PACIENTE"),     QStringLiteral("CONTEXTO"),
                                     QStringLiteral("NO_PROFISSIONAL"), QStringLiteral("CPF_PROFISSIONAL"),
-                                    QStringLiteral("NO_CONVENIO")};
+                                    QStringLiteral("NO_CONVENIO"),     QStringLiteral("FONE_PACIENTE")};
 
 const ItemDocumentKind Prescription{
     QStringLiteral("RECEITA"),
@@ -50,6 +55,7 @@ const ItemDocumentKind Prescription{
     QStringLiteral("Data da Receita: "),
     QStringLiteral("Receita_"),
     false,
+    true,
 };
 
 const ItemDocumentKind ExamRequest{
@@ -104,7 +110,7 @@ QVariantMap RowValues(const DocumentRecord& record, const QStringList& columns)
 TfReports::TfReports(QObject* parent)
     : TfxReports(parent),
       m_dac(std::make_unique<TfDAC>()),
-      m_itensReceita(PrescriptionItemColumns),
+      m_itensReceita(PrescriptionItemColumns + QStringList{DispensingColumn}),
       m_itensExame(ExamItemColumns),
       m_listaAgenda(AgendaListColumns)
 {
@@ -186,6 +192,10 @@ QString TfReports::ItemDocument(const ItemDocumentKind& kind, MemoryTable& items
         QVariantMap values = RowValues(record, kind.itemColumns);
         if (kind.dashForEmptyRecommendation && record.text(QStringLiteral("RECOMENDACAO")).isEmpty())
             values.insert(QStringLiteral("RECOMENDACAO"), QStringLiteral("---"));
+        if (kind.dispensing)
+            values.insert(DispensingColumn, DispensingText(record.text(QStringLiteral("APRESENTACAO")),
+                                                           record.text(QStringLiteral("FORMA")),
+                                                           record.text(QStringLiteral("QUANTIDADE"))));
         items.appendRow(values);
     };
 
@@ -335,6 +345,7 @@ QString TfReports::AgendaListing(bool byPatient, const QString& id, const QStrin
     QString sql = QStringLiteral(
                       " select A.ID_AGENDA       , A.HH_INICIAL       , A.CONTEXTO       , B.NOME       as "
                       "NO_PROFISSIONAL       , B.CPF        as CPF_PROFISSIONAL       , C.NOME       as NO_PACIENTE  "
+                      "     , C.TELEFONE_CELULAR as CELULAR_PACIENTE, C.TELEFONE_FIXO as FIXO_PACIENTE "
                       "     , D.NOME_CURTO as NO_CONVENIO    from AGENDA       A    join PROFISSIONAL B on "
                       "B.ID_PROFISSIONAL = A.ID_PROFISSIONAL    join PACIENTE     C on C.ID_PACIENTE     = "
                       "A.ID_PACIENTE    join CONVENIO     D on D.ID_CONVENIO     = A.ID_CONVENIO   where A.HH_INICIAL "
@@ -349,6 +360,12 @@ QString TfReports::AgendaListing(bool byPatient, const QString& id, const QStrin
     while (query->next()) {
         DocumentRecord row = DocumentRecord::FromQuery(*query);
         row.insert(QStringLiteral("DT_AGENDA"), row.value(QStringLiteral("HH_INICIAL")));
+        // The phones the secretary calls to confirm, in their shape.
+        QStringList phones;
+        for (const char* column : {"CELULAR_PACIENTE", "FIXO_PACIENTE"})
+            if (!row.trimmed(QString::fromLatin1(column)).isEmpty())
+                phones << PhoneText(row.trimmed(QString::fromLatin1(column)));
+        row.insert(QStringLiteral("FONE_PACIENTE"), phones.join(QStringLiteral(" / ")));
         m_listaAgenda.appendRow(RowValues(row, AgendaListColumns));
     }
     query.reset();

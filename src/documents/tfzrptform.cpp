@@ -23,7 +23,9 @@ TfzRptForm::TfzRptForm(const QString& windowName, QWidget* parent) : TfzForm(win
     auto* formatBox = new QGroupBox(QStringLiteral("Formato ao visualizar"));
     auto* formatLayout = new QHBoxLayout(formatBox);
     for (const char* key : {"frx", "pdf", "html", "xls", "rtf"}) {
-        auto* choice = new QRadioButton(QString::fromLatin1(key));
+        // The program's own preview is what the user sees on the screen.
+        auto* choice = new QRadioButton(qstrcmp(key, "frx") == 0 ? QStringLiteral("Visualizar na tela")
+                                                                 : QString::fromLatin1(key));
         choice->setObjectName(QStringLiteral("rb") + QString::fromLatin1(key).toUpper());
         formatLayout->addWidget(choice);
         connect(choice, &QRadioButton::clicked, this, &TfzRptForm::rbFRXClick);
@@ -100,7 +102,7 @@ bool TfzRptForm::ValidateDateField(QLineEdit* field, const QString& label)
 QRadioButton* TfzRptForm::formatChoice(const QString& key) const
 {
     for (QRadioButton* choice : m_formats) {
-        if (choice->text() == key)
+        if (choice->objectName() == QStringLiteral("rb") + key.toUpper())
             return choice;
     }
     return nullptr;
@@ -122,7 +124,7 @@ void TfzRptForm::btnVisualizarClick()
 {
     for (QRadioButton* choice : m_formats) {
         if (choice->isChecked())
-            FFormato = choice->text();
+            FFormato = choice->objectName().mid(2).toLower();   // "rbPDF": "pdf"
     }
     FDialogar = m_dialog->isChecked();
 }

@@ -43,6 +43,16 @@ QRect KeepOnScreen(const QRect& rect, const QList<QRect>& areas)
     return QRect(QPoint(0, 0), rect.size());
 }
 
+QRect FitInto(const QRect& rect, const QRect& area)
+{
+    if (!area.isValid())
+        return rect;
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(area.size()));
+    fitted.moveLeft(qBound(area.left(), fitted.left(), area.right() + 1 - fitted.width()));
+    fitted.moveTop(qBound(area.top(), fitted.top(), area.bottom() + 1 - fitted.height()));
+    return fitted;
+}
+
 QPoint CenteredOn(const QRect& outer, const QSize& size, const QRect& area)
 {
     QPoint corner(outer.left() + (outer.width() - size.width()) / 2,

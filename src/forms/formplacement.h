@@ -29,6 +29,12 @@ QPoint WindowPositionFor(const QString& preference, bool mdiChild, const MainWin
 // The rectangle moved to (0, 0) when its top-left corner lies on no area.
 QRect KeepOnScreen(const QRect& rect, const QList<QRect>& areas);
 
+// The rectangle made no larger than `area` and moved, as little as it takes, into it.
+QRect FitInto(const QRect& rect, const QRect& area);
+
+// The room a window manager's title bar takes above a top-level window not yet decorated.
+inline constexpr int TitleBarAllowance = 30;
+
 // The top-left corner that centres a window of `size` on `outer`, kept inside
 // `area` (the screen) when it would stick out of it.
 QPoint CenteredOn(const QRect& outer, const QSize& size, const QRect& area);

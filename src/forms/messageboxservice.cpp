@@ -3,7 +3,9 @@
 #include "core/productinfo.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QPointer>
 
@@ -25,6 +27,18 @@ QMessageBox::Icon IconFor(MessageKind kind)
 }
 
 QWidget* BoxParent(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+// A short text makes a narrow box whose caption the window manager cuts
+// ("Qu… 016"): the box is made wide enough for its caption.
+void LeaveRoomForCaption(QMessageBox* box)
+{
+    QFont font = box->font();
+    font.setBold(true);
+    const int wanted = QFontMetrics(font).horizontalAdvance(box->windowTitle()) + CaptionBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 
 } // namespace
 
@@ -48,6 +62,7 @@ QMessageBox* CreateMessageBox(MessageKind kind, const QString& text, QWidget* pa
     auto* box = new QMessageBox(IconFor(kind), MessageCaption(kind), text, QMessageBox::Ok,
                                 BoxParent(parent));
     box->button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    LeaveRoomForCaption(box);
     return box;
 }
 
@@ -59,6 +74,7 @@ QMessageBox* CreateQuestionBox(const QString& text, bool defaultYes, QWidget* pa
     box->button(QMessageBox::No)->setText(QStringLiteral("&Não"));
     box->setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     box->setEscapeButton(QMessageBox::No);
+    LeaveRoomForCaption(box);
     return box;
 }
 

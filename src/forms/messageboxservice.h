@@ -11,6 +11,8 @@ class QWidget;
 // The caption of a box of that kind ("Aviso", "Informação", "Erro"; the
 // application's title for a plain box).
 QString MessageCaption(MessageKind kind);
+// Room a title bar needs besides its caption (icon, buttons, margins).
+inline constexpr int CaptionBarExtras = 160;
 // A box with one "OK" button; the caller runs and deletes it.
 QMessageBox* CreateMessageBox(MessageKind kind, const QString& text, QWidget* parent = nullptr);
 // "Confirmação" with "&Sim" and "&Não"; the default button as asked, ESC answers No.

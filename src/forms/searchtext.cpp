@@ -1,4 +1,5 @@
 #include "forms/searchtext.h"
+#include "forms/insensitivetext.h"
 
 #include "core/formats.h"
 #include "core/sqlliterals.h"
@@ -244,7 +245,19 @@ SearchCondition BuildSearchCondition(const QString& typed, const SearchField& fi
     };
 
     switch (field.type) {
-    case FieldType::Text:
+    case FieldType::Text: {
+        // Case and accents do not count: "joao" finds "João"; "jo*" the names beginning with "jo".
+        const bool beginsWith = op.isEmpty() && TakeBeginsWithMark(value);
+        if (value.size() > (field.size > 0 ? field.size : LongestLiteral))
+            return outOfRange();
+        if (!op.isEmpty())
+            result.condition = QStringLiteral("%1 %2 %3").arg(InsensitiveColumn(expression), op, SqlString(value));
+        else if (beginsWith)
+            result.condition = InsensitiveColumn(expression) + QStringLiteral(" starting with ") + SqlString(value);
+        else
+            result.condition = InsensitiveColumn(expression) + QStringLiteral(" containing ") + SqlString(value);
+        break;
+    }
     case FieldType::LongText:
         if (value.size() > (field.size > 0 ? field.size : LongestLiteral))
             return outOfRange();

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDrag>
+#include <QHash>
 #include <QMimeData>
 #include <QHeaderView>
 #include <QPainter>
@@ -229,11 +230,23 @@ int NaturalWidth(const FieldDef* field, const QFontMetrics& metrics)
     case FieldType::Binary: content = 64; break;
     case FieldType::Text: content = metrics.averageCharWidth() * qBound(4, field->size, 40); break;
     }
+    // Values shown in a mask's shape are wider than their stored digits.
+    static const QHash<QString, QString> shapes{{QStringLiteral("CPF"), QStringLiteral("000.000.000-00")},
+                                                {QStringLiteral("CNPJ"), QStringLiteral("00.000.000/0000-00")},
+                                                {QStringLiteral("CGC"), QStringLiteral("00.000.000/0000-00")},
+                                                {QStringLiteral("FONE"), QStringLiteral("(00) 00000-0000")},
+                                                {QStringLiteral("FONE9"), QStringLiteral("(00) 00000-0000")},
+                                                {QStringLiteral("CEP"), QStringLiteral("00000-000")}};
+    const QString shape = shapes.value(field->displayFormat.toUpper());
+    if (!shape.isEmpty())
+        content = qMax(content, metrics.horizontalAdvance(shape));
     const int title = metrics.horizontalAdvance(field->displayLabel());
     return qBound(50, qMax(content, title) + 16, 340);
 }
 
 } // namespace
+
+int TbzDBGrid::naturalWidth(int column) const { return NaturalWidth(m_model->fieldAt(column), fontMetrics()); }
 
 void TbzDBGrid::applyWidths()
 {

@@ -47,6 +47,8 @@ public:
     // each re-query of the same columns.
     QList<int> columnWidths() const;
     void setColumnWidths(const QList<int>& widths);
+    // The width that shows the column's title and a typical value whole.
+    int naturalWidth(int column) const;
 
     // Column chooser: opens it modally, then applies the marks.
     void selectColumns();

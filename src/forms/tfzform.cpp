@@ -388,7 +388,49 @@ void TfzForm::FormShow()
         placedWindow()->showNormal();
     LoadFormState();
     ApplyWindowPosition();
+    FitIntoRoom();
     m_placing = false;
+}
+
+void TfzForm::FitIntoRoom()
+{
+    QWidget* window = placedWindow();
+    if (window->isMaximized() || window->isMinimized())
+        return;
+    if (QMdiSubWindow* frame = mdiSubWindow()) {
+        if (!frame->mdiArea())
+            return;
+        const QRect current(frame->pos(), frame->size());
+        const QRect fitted = FitInto(current, frame->mdiArea()->viewport()->rect());
+        if (fitted != current) {
+            frame->setGeometry(fitted);
+            m_normalRect = fitted;
+        }
+        return;
+    }
+    QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    // The title bar counts: before the window manager decorates the window it is not in frameGeometry yet.
+    const QRect area = screen->availableGeometry();
+    const QRect outer = window->frameGeometry();
+    const int sides = outer.width() - window->width();
+    const int chrome = qMax(outer.height() - window->height(), TitleBarAllowance);
+    const QSize room(area.width() - sides, area.height() - chrome);
+    if (room.width() <= 0 || room.height() <= 0)
+        return;
+    const QSize size = window->size().boundedTo(room);
+    if (size != window->size())
+        window->resize(size);
+    // Moved only as far as it takes to bring its far edges onto the screen.
+    QPoint corner = window->pos();
+    if (corner.y() + chrome + size.height() > area.bottom() + 1)
+        corner.setY(qMax(area.top(), area.bottom() + 1 - chrome - size.height()));
+    if (corner.x() + sides + size.width() > area.right() + 1)
+        corner.setX(qMax(area.left(), area.right() + 1 - sides - size.width()));
+    if (corner != window->pos())
+        window->move(corner);
+    m_normalRect = QRect(window->pos(), window->size());
 }
 
 void TfzForm::FormActivate()
@@ -496,6 +538,10 @@ void TfzForm::runCloseSteps()
         m_normalRect = QRect(pos(), size());
     FormClose();
     emit formClosed(this);
+    // The tab goes with the window now, not when the window is finally deleted:
+    // a modal window opened meanwhile (the login) would otherwise show tabs of
+    // windows already closed.
+    RemoveWindowTab();
 }
 
 void TfzForm::closeEvent(QCloseEvent* event)

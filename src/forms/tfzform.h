@@ -53,6 +53,8 @@ public:
     void SaveFormState();
     void SaveDefaultWindowState();
     void ApplyWindowPosition();
+    // A window larger than the client area (or the screen) is made to fit it.
+    void FitIntoRoom();
     // Centres the dialog on the program's main window; false when there is none.
     bool CenterOnMainWindow();
     void ApplyEditStyles();

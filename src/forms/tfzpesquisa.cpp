@@ -111,6 +111,35 @@ void TfzPesquisa::btnSheetClick()
         ShowNoSheet();
 }
 
+void TfzPesquisa::setNewRowWindow(NewRowWindow window)
+{
+    m_newRowWindow = std::move(window);
+    if (m_newRow)
+        return;
+    static const CommandText text{"Incluir um novo registro (F2)", "Incluir Novo", Qt::Key_F2, 2, "btnIncluirNovo"};
+    m_newRow = AddCommand(text, m_menu);
+    // Before the refresh, where a user looks for it first.
+    toolBar()->removeAction(m_newRow);
+    toolBar()->insertAction(m_commands[Refresh], m_newRow);
+    connect(m_newRow, &QAction::triggered, this, &TfzPesquisa::btnIncluirNovoClick);
+}
+
+void TfzPesquisa::btnIncluirNovoClick()
+{
+    if (!m_newRowWindow)
+        return;
+    const QString key = m_newRowWindow(this);
+    if (key.isEmpty())
+        return;
+    // The new row, alone in the list, is the choice.
+    ClearSearch();
+    ChooseSearchColumn(grid()->columnOfField(m_keyColumn));
+    searchBox()->setText(QStringLiteral("=") + key);
+    RunSearch();
+    if (ChosenKey() == key)
+        close();
+}
+
 void TfzPesquisa::FormShow()
 {
     TfzBrowseForm::FormShow();

@@ -6,6 +6,7 @@
 // the query is still open on the chosen row.
 #include "forms/tfzbrowseform.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -33,10 +34,18 @@ public:
     // Command tags: -1 disabled, -9 hidden.
     void setCommandTag(Command which, int tag);
 
+    // Opens the catalogue's register to add a row (modally, over `parent`) and
+    // returns the new row's key, empty when nothing was added.
+    using NewRowWindow = std::function<QString(QWidget* parent)>;
+    // Offers "Incluir Novo (F2)": the row added there comes back chosen.
+    void setNewRowWindow(NewRowWindow window);
+    QAction* newRowCommand() const { return m_newRow; }
+
 public slots:
     virtual void btnRefreshClick();
     virtual void btnReportClick();
     virtual void btnSheetClick();
+    void btnIncluirNovoClick();
 
 protected:
     void FormShow() override;
@@ -56,4 +65,6 @@ private:
     int m_commandTags[CommandCount] = {};
     QAction* m_reportSpacer = nullptr;
     QMenu* m_menu = nullptr;
+    QAction* m_newRow = nullptr;
+    NewRowWindow m_newRowWindow;
 };

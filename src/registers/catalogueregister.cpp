@@ -75,8 +75,8 @@ void CatalogueRegister::addRow(const QString& label, QWidget* widget)
 void CatalogueRegister::setColumnLayout(const QList<int>& widths)
 {
     QList<int> applied;
-    for (int width : widths)
-        applied << (width == 0 ? grid()->horizontalHeader()->defaultSectionSize() : width);
+    for (int column = 0; column < widths.size(); ++column)
+        applied << (widths.at(column) == 0 ? grid()->naturalWidth(column) : widths.at(column));
     grid()->setColumnWidths(applied);
 }
 
@@ -136,5 +136,8 @@ void CatalogueRegister::btnExcluirClick()
 
 void CatalogueRegister::btnSalvarClick()
 {
+    const bool including = CurrentOperation == u"I";
     StandardSave(m_keyEdit, m_keyColumn, m_table);
+    if (including && CurrentOperation != u"I" && !currentKey().isEmpty())
+        m_lastIncludedKey = currentKey();
 }

@@ -20,6 +20,8 @@ public:
     QLineEdit* keyEdit() const { return m_keyEdit; }
     // The key of the current row, as the key edit shows it.
     QString currentKey() const;
+    // The key of the last row this window added (empty when none).
+    QString lastIncludedKey() const { return m_lastIncludedKey; }
 
 public slots:
     void btnIncluirClick() override;
@@ -65,5 +67,6 @@ private:
     QString m_keyColumn;
     QFormLayout* m_form;
     QLineEdit* m_keyEdit = nullptr;
+    QString m_lastIncludedKey;
     QWidget* m_firstField = nullptr;
 };

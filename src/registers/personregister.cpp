@@ -2,6 +2,9 @@
 
 #include "forms/fieldbinder.h"
 #include "forms/fieldrules.h"
+#include "forms/focusfield.h"
+#include "core/formats.h"
+#include "core/messageservice.h"
 #include "forms/picklists.h"
 #include "registers/activecontrol.h"
 
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 PersonRegister::PersonRegister(const QString& windowName, const QString& caption, int helpContext,
@@ -22,15 +26,16 @@ PersonRegister::PersonRegister(const QString& windowName, const QString& caption
     m_tabs->setObjectName(QStringLiteral("pgcRegistro"));
     m_registration = new QWidget;
     m_registration->setObjectName(QStringLiteral("tabCadastro"));
-    new QVBoxLayout(m_registration);
+    m_registrationBody = ScrollingBody(m_registration);
     m_complement = new QWidget;
     m_complement->setObjectName(QStringLiteral("tabComplemento"));
-    auto* complementLayout = new QVBoxLayout(m_complement);
+    m_complementBody = ScrollingBody(m_complement);
+    auto* complementLayout = static_cast<QVBoxLayout*>(m_complementBody->layout());
     m_tabs->addTab(m_registration, QStringLiteral("Cadastro"));
     m_tabs->addTab(m_complement, QStringLiteral("Informações Complementares"));
     detailLayout()->insertWidget(1, m_tabs, 1);
 
-    m_header = new QLabel(m_complement);
+    m_header = new QLabel(m_complementBody);
     m_header->setObjectName(QStringLiteral("lblNome"));
     QFont bold = m_header->font();
     bold.setBold(true);
@@ -61,12 +66,35 @@ PersonRegister::PersonRegister(const QString& windowName, const QString& caption
     connect(m_name, &QLineEdit::textChanged, m_header, &QLabel::setText);
 }
 
+QWidget* PersonRegister::ScrollingBody(QWidget* page)
+{
+    // On a small screen the page scrolls instead of pushing its fields out of sight.
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(page->objectName() + QStringLiteral("Rolagem"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget;
+    body->setObjectName(page->objectName() + QStringLiteral("Corpo"));
+    new QVBoxLayout(body);
+    scroll->setWidget(body);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    return body;
+}
+
+QBoxLayout* PersonRegister::pageLayout(QWidget* page) const
+{
+    QWidget* body = page == m_registration ? m_registrationBody : page == m_complement ? m_complementBody : page;
+    return static_cast<QBoxLayout*>(body->layout());
+}
+
 QGroupBox* PersonRegister::addGroup(QWidget* page, const QString& title)
 {
     auto* group = new QGroupBox(title, page);
     auto* form = new QFormLayout(group);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    static_cast<QVBoxLayout*>(page->layout())->addWidget(group);
+    pageLayout(page)->addWidget(group);
     return group;
 }
 
@@ -123,7 +151,7 @@ void PersonRegister::addAddressAndContact()
     putMaskedEdit(contact, QStringLiteral("Telefone Celular"), QStringLiteral("TELEFONE_CELULAR"),
                   QStringLiteral("FONE"));
     putEdit(contact, QStringLiteral("Email"), QStringLiteral("EMAIL"));
-    static_cast<QVBoxLayout*>(m_registration->layout())->addStretch();
+    pageLayout(m_registration)->addStretch();
 }
 
 void PersonRegister::FormShow()
@@ -193,7 +221,11 @@ void PersonRegister::btnSalvarClick()
         return;
     if (!ClearActiveControl(this))
         return;
-    for (QWidget* container : std::as_const(m_validationOrder)) {
+    for (QWidget* listed : std::as_const(m_validationOrder)) {
+        // A page's own fields sit in its scrolling body.
+        QWidget* container = listed == m_registration ? m_registrationBody
+                             : listed == m_complement ? m_complementBody
+                                                      : listed;
         // The page of a container is in front while its required fields are looked
         // at, so a missing field is shown, and focused, where it is.
         if (holdsRequiredField(container))
@@ -202,5 +234,23 @@ void PersonRegister::btnSalvarClick()
         if (DataValidateControl(container))
             return;
     }
+    if (!cpfAccepted())
+        return;
     CatalogueRegister::btnSalvarClick();
+}
+
+bool PersonRegister::cpfAccepted()
+{
+    auto* cpf = findChild<QLineEdit*>(QStringLiteral("edCPF"));
+    if (!cpf || IsValidCPF(cpf->text()))
+        return true;
+    const QString question = QStringLiteral("Os dígitos verificadores do CPF \"%1\" não conferem: o número "
+                                            "parece ter sido digitado errado.\nSalvar assim mesmo?")
+                                 .arg(cpf->text());
+    if (AskYesNo(question, QStringLiteral("No")))
+        return true;
+    if (QWidget* page = pageOf(cpf->parentWidget()))
+        m_tabs->setCurrentWidget(page);
+    FocusForTyping(cpf);
+    return false;
 }

@@ -6,6 +6,7 @@
 // order the window gives, with the page of the field being looked at in front.
 #include "registers/catalogueregister.h"
 
+class QBoxLayout;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
@@ -39,6 +40,8 @@ protected:
     // The header line of "Informações Complementares"; a page with a form of its own rows below.
     QFormLayout* complementForm() const { return m_complementForm; }
     QGroupBox* addGroup(QWidget* page, const QString& title);
+    // The layout a page's groups go into (inside the page's scrolling body).
+    QBoxLayout* pageLayout(QWidget* page) const;
 
     // A labelled control in a group (or directly on a page, through its form), bound to fieldName.
     template <class Control>
@@ -67,10 +70,15 @@ private:
     QWidget* pageOf(QWidget* container) const;
     bool holdsRequiredField(QWidget* container) const;
     void clearEmptyPickLists();
+    static QWidget* ScrollingBody(QWidget* page);
+    // A CPF whose check digits do not match is saved only when the user says so.
+    bool cpfAccepted();
 
     QTabWidget* m_tabs;
     QWidget* m_registration;
     QWidget* m_complement;
+    QWidget* m_registrationBody;
+    QWidget* m_complementBody;
     QGroupBox* m_basic;
     QGroupBox* m_address = nullptr;
     QGroupBox* m_contact = nullptr;

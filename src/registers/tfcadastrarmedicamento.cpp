@@ -15,7 +15,7 @@ TfCadastrarMedicamento::TfCadastrarMedicamento(QWidget* parent)
     addLineEdit(QStringLiteral("Apresentação"), QStringLiteral("APRESENTACAO"));
     addLineEdit(QStringLiteral("Uso"), QStringLiteral("USO"));
     addLineEdit(QStringLiteral("Forma"), QStringLiteral("FORMA"));
-    addLineEdit(QStringLiteral("Psosologia-padrão adulto"), QStringLiteral("POSOLOGIA_ADULTO"));
+    addLineEdit(QStringLiteral("Posologia-padrão adulto"), QStringLiteral("POSOLOGIA_ADULTO"));
     addLineEdit(QStringLiteral("Posologia-padrão criança"), QStringLiteral("POSOLOGIA_CRIANCA"));
 
     // "ID Grupo" with the group's name beside it.

@@ -1,6 +1,7 @@
 #include "registers/tfcadastrarprofissional.h"
 
 #include "forms/picklists.h"
+#include "registers/certificatefilebox.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -29,13 +30,15 @@ TfCadastrarProfissional::TfCadastrarProfissional(QWidget* parent)
     m_professional = addGroup(complementPage(), QStringLiteral("Dados Profissionais"));
     QFormLayout* professional = formOf(m_professional);
     putEdit(professional, QStringLiteral("Ocupação"), QStringLiteral("OCUPACAO"), -1);
-    putEdit(professional, QStringLiteral("Orgão de Classe"), QStringLiteral("ORGAO_CLASSE"), -1);
-    putEdit(professional, QStringLiteral("Inscrição Orgão de Classe"), QStringLiteral("INSCRICAO"), -1);
-    putMaskedEdit(professional, QStringLiteral("Data Inscrição Orgão de Classe"), QStringLiteral("DT_INSCRICAO"),
+    putEdit(professional, QStringLiteral("Órgão de Classe"), QStringLiteral("ORGAO_CLASSE"), -1);
+    putEdit(professional, QStringLiteral("Inscrição Órgão de Classe"), QStringLiteral("INSCRICAO"), -1);
+    putMaskedEdit(professional, QStringLiteral("Data Inscrição Órgão de Classe"), QStringLiteral("DT_INSCRICAO"),
                   QStringLiteral("DATA"));
     m_documents = addGroup(complementPage(), QStringLiteral("Documentos"));
     putMaskedEdit(formOf(m_documents), QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("CPF"), -1);
-    static_cast<QBoxLayout*>(complementPage()->layout())->addStretch();
+    m_certificate = new CertificateFileBox(complementPage());
+    pageLayout(complementPage())->addWidget(m_certificate);
+    pageLayout(complementPage())->addStretch();
 
     setValidationOrder({basicGroup(), addressGroup(), contactGroup(), m_documents, m_professional});
 
@@ -56,6 +59,12 @@ TfCadastrarProfissional::TfCadastrarProfissional(QWidget* parent)
 void TfCadastrarProfissional::IncludeDefaults()
 {
     m_location->setText(QStringLiteral("1"));
+}
+
+void TfCadastrarProfissional::CurrentRecordChanged()
+{
+    PersonRegister::CurrentRecordChanged();
+    m_certificate->ShowFor(currentKey());
 }
 
 void TfCadastrarProfissional::btnParametrizarClick()

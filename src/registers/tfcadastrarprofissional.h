@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class CertificateFileBox;
 class QDialog;
 class QPushButton;
 
@@ -25,6 +26,7 @@ public:
     QLineEdit* locationEdit() const { return m_location; }
     QGroupBox* professionalGroup() const { return m_professional; }
     QGroupBox* documentsGroup() const { return m_documents; }
+    CertificateFileBox* certificateBox() const { return m_certificate; }
 
 public slots:
     // The working hours of the current row, in a modal window; nothing without a row.
@@ -32,10 +34,12 @@ public slots:
 
 protected:
     void IncludeDefaults() override;
+    void CurrentRecordChanged() override;
 
 private:
     QPushButton* m_workingHours;
     QLineEdit* m_location;
     QGroupBox* m_professional;
     QGroupBox* m_documents;
+    CertificateFileBox* m_certificate;
 };

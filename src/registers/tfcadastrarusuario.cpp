@@ -60,8 +60,8 @@ TfCadastrarUsuario::TfCadastrarUsuario(QWidget* parent)
     m_professionalLookup->setActiveWhen([this] { return editing(); });
     connect(m_professionalLookup, &IdLookup::lookedUp, this, &TfCadastrarUsuario::ProfessionalLookedUp);
 
-    // ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO, SENHA_HASH
-    setColumnLayout({80, -1, 250, -1, -1, 80, -1});
+    // ID_USUARIO, ID_PROFISSIONAL, NOME, PERFIL, SITUACAO (the password columns are never listed)
+    setColumnLayout({80, -1, 250, -1, 80});
 }
 
 void TfCadastrarUsuario::ProfessionalLookedUp(bool found)

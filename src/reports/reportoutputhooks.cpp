@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -44,6 +45,11 @@ ReportOutputHooks InteractiveReportOutput()
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Exportar"), proposedFile,
                                             fileFilter(format));
     };
-    hooks.openFile = [](const QString& file) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+    hooks.openFile = [](const QString& file) {
+        // Without a program for the file, the user still learns where it is.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+            ShowInformation(QStringLiteral("O arquivo foi salvo em:\n%1\n\nNão há programa para abri-lo neste computador.")
+                                .arg(QDir::toNativeSeparators(file)));
+    };
     return hooks;
 }

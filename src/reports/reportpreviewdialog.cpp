@@ -1,5 +1,8 @@
 #include "reports/reportpreviewdialog.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "reports/reportprinting.h"
 #include "reports/reportrenderer.h"
 #include "core/windowteardown.h"
@@ -22,7 +25,11 @@ ReportPreviewDialog::ReportPreviewDialog(const PreparedReport& report, PreviewBu
 {
     setWindowTitle(QStringLiteral("Visualização"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(900, 760);
+    // As tall as a page allows on the screen the preview opens on, title bar included.
+    QRect room(0, 0, 900, 760);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        room = screen->availableGeometry().adjusted(0, 30, 0, 0);   // 30: a title bar
+    resize(QSize(900, 760).boundedTo(room.size()));
 
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);

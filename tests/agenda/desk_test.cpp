@@ -262,9 +262,15 @@ private slots:
         SeedDay();
         Desk desk;
         desk.drive = [](TfRealizarConsulta& record) { QTest::mouseClick(record.button("Excluir"), Qt::LeftButton); };
+        // No, the default, keeps the appointment; Yes deletes it.
+        messages.answers = {false};
+        desk.window.grdAgendaDblClick(row);
+        QVERIFY(Stored(idAgenda).found);
+        messages.answers = {true};
         desk.window.grdAgendaDblClick(row);
 
-        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(messages.texts, QStringList(2, "Excluir este agendamento? A exclusão não pode ser desfeita."));
+        QCOMPARE(messages.questionDefaults, QList<bool>({false, false}));
         QVERIFY(!Stored(idAgenda).found);
         QStringList shown;
         for (const DayRow& dayRow : desk.window.rows()->rows())

@@ -190,12 +190,20 @@ private slots:
         editor.chkSalaEspera->click();
         QCOMPARE(editor.lbSituacao->text(), QString("Pendente"));
 
+        // "Excluir" asks first, No being the default: No keeps the row and the window.
+        const QString question = "Excluir este agendamento? A exclusão não pode ser desfeita.";
+        messages.answers = {false, true};
+        editor.btnExcluir->click();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(Row(1, "MOTIVO"), QString("Consulta"));
+        QCOMPARE(messages.texts, QStringList{question});
+        QCOMPARE(messages.questionDefaults, QList<bool>{false});
         editor.btnExcluir->click();
         QVERIFY(!editor.isVisible());
         QCOMPARE(Row(1), QString());
         TfDAC module;
         QCOMPARE(module.ComandoSelectInt("select count(*) from AGENDA", "Default"), 2);   // the fit-ins stay
-        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(messages.texts, QStringList({question, question}));
     }
 
     void fitInEditor_data()
@@ -242,7 +250,7 @@ private slots:
         QVERIFY(!again.isVisible());
         QCOMPARE(Row(5), QString());
         QCOMPARE(Row(1, "MOTIVO"), QString("Consulta"));
-        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(messages.texts, QStringList{"Excluir este agendamento? A exclusão não pode ser desfeita."});
     }
 
     void doneRowsAreReadOnly_data()

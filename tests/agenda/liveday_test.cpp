@@ -8,6 +8,7 @@
 #include "agenda/tfagendar.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
+#include "data/connectionwatch.h"
 #include "data/agendaevents.h"
 #include "data/fbquery.h"
 #include "data/tfdac.h"
@@ -215,6 +216,62 @@ private slots:
         window.RefreshDay();
         QCOMPARE(window.rows()->rowCount(), rows);   // what was shown stays
         QVERIFY(window.isVisible());
+        window.close();
+    }
+
+    // The office server restarted under an open day: the workstation attaches again
+    // by itself, says so in the status line's words, and the day hears other
+    // workstations again and shows what was booked meanwhile.
+    void serverRestartReconnects()
+    {
+        TempDatabase db;
+        RecordingMessages messages;
+        Seed();
+        auto server = std::make_unique<PrivateServer>(PrivateServer::Options{});
+        QVERIFY2(server->running(), qPrintable(server->log()));
+        db.useServer(server->port());
+        const QDate monday = FutureMonday();
+        IniWriteString(UxPreferencesPath(), "Profissional", "id_profissional", "1");
+        TfAgendar window;
+        QVERIFY(ShowActive(window));
+        window.dateEdit()->setDate(monday);
+        window.BuildDay();
+        QVERIFY(window.followsChanges());
+        ConnectionWatch& watch = ConnectionWatch::Instance();
+        QSignalSpy status(&watch, &ConnectionWatch::statusChanged);
+
+        watch.check();   // all well: nothing to say
+        QCOMPARE(status.count(), 0);
+        server->stopServer();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.followsChanges(), 5000);
+        watch.check();
+        watch.check();   // said once while it lasts
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(status.at(0).at(0).toString(), ConnectionLostText());
+        QVERIFY(watch.connectionLost());
+
+        QVERIFY2(server->startAgain(), qPrintable(server->log()));
+        {
+            // Booked on another workstation while this one was away.
+            TfDAC otherStation;
+            AppointmentRecord booking = Booking(QDateTime(monday, QTime(8, 30)));
+            SaveAppointment(otherStation, booking);
+        }
+        watch.check();
+        QCOMPARE(status.count(), 2);
+        QVERIFY(status.at(1).at(0).toString().startsWith("Conexão com o servidor restabelecida às "));
+        QVERIFY(!watch.connectionLost());
+        QVERIFY(window.followsChanges());
+        QVERIFY(!window.rows()->rows().at(RowAt(window, QTime(8, 30))).isFree());
+
+        // And it hears the next booking as before.
+        TfDAC otherStation;
+        AppointmentRecord nine = Booking(QDateTime(monday, QTime(9, 0)));
+        SaveAppointment(otherStation, nine);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.rows()->rows().at(RowAt(window, QTime(9, 0))).isFree(), 2000);
+        // The window's own connection reads and writes again.
+        window.RefreshDay();
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" / ")));
         window.close();
     }
 

@@ -1,7 +1,9 @@
 // Logging in, driven offscreen on a fresh database: right, wrong, unknown and
 // inactive users, the profile a closed window leaves, the password change that
 // writes only its row's password, the earlier digest replaced at login, the seed
-// users' forced change, and the waits after wrong passwords.
+// users' forced change, and the waits after wrong passwords. "Entrar" is offered
+// once a number and a password are typed; the password is checked (and a wrong
+// one counted) only by "Entrar", Enter in "Senha" or "Trocar senha".
 #include "app/loginrules.h"
 #include "app/tflogin.h"
 #include "core/appglobals.h"
@@ -62,6 +64,8 @@ std::unique_ptr<TfLogin> OpenLogin()
     return login;
 }
 
+const QString WrongPassword = "Senha incorreta. Confira o número do usuário e a senha e tente de novo.";
+
 // Types the user number and the password as a user does: each field left with Tab.
 void LogIn(TfLogin& login, const QString& id, const QString& password)
 {
@@ -107,13 +111,18 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("inactive");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("offered");    // "Entrar" enabled once the password is typed
+        QTest::addColumn<bool>("accepted");   // Enter in "Senha" logged in
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("right password") << "3" << "Recepção 1" << false << "Secretaria" << true << QStringList();
-        QTest::newRow("wrong password") << "3" << "recepção 1" << false << "Secretaria" << false << QStringList();
-        QTest::newRow("unknown user") << "99" << "" << false << "" << false << QStringList();
+        QTest::newRow("right password") << "3" << "Recepção 1" << false << "Secretaria" << true << true
+                                        << QStringList();
+        QTest::newRow("wrong password") << "3" << "recepção 1" << false << "Secretaria" << true << false
+                                        << QStringList{WrongPassword};
+        QTest::newRow("unknown user") << "99" << "qualquer" << false << "" << true << false
+                                      << QStringList{WrongPassword};
+        QTest::newRow("no password") << "3" << "" << false << "Secretaria" << false << false << QStringList();
         QTest::newRow("inactive user, right password")
-            << "4" << "apoio" << true << "Apoio" << false << QStringList{"Usuário inativo no momento!"};
+            << "4" << "apoio" << true << "Apoio" << false << false << QStringList{"Usuário inativo no momento!"};
     }
     void login()
     {
@@ -121,6 +130,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, inactive);
         QFETCH(QString, name);
+        QFETCH(bool, offered);
         QFETCH(bool, accepted);
         QFETCH(QStringList, messages);
 
@@ -140,32 +150,36 @@ private slots:
         QVERIFY(login->edIdUsuario->hasFocus());
         QVERIFY(!login->btnEntrar->isEnabled());
         QCOMPARE(login->mmSenhas->toPlainText(), QString("Senhas padrões:\nUsuário 1: gestor\nUsuário 2: profissional\n"
-                                                         "Usuário 4: apoio\n\nTecle F1 para obter mais inforrmações."));
+                                                         "Usuário 4: apoio\n\nTecle F1 para obter mais informações."));
 
         QTest::keyClicks(login->edIdUsuario, id);
         QTest::keyClick(login->edIdUsuario, Qt::Key_Return);   // Enter moves on like Tab
         QApplication::processEvents();
         QCOMPARE(login->lblUsuario->text(), name);
-        QCOMPARE(recorded.texts, messages);
-        if (inactive)
+        if (inactive) {
+            QCOMPARE(recorded.texts, messages);
             QTRY_VERIFY(login->edIdUsuario->hasFocus());   // back on the user number
+        }
         QTest::mouseClick(login->edSenha, Qt::LeftButton);
         Type(login->edSenha, password);
+        QApplication::processEvents();
+        QCOMPARE(login->btnEntrar->isEnabled(), offered);
+        QCOMPARE(login->btnTrocarSenha->isEnabled(), offered);
+        TfDAC module;
+        QCOMPARE(AuditActions(module), QString());   // typing checks nothing
         QTest::keyClick(login->edSenha, Qt::Key_Return);
         QApplication::processEvents();
-        QCOMPARE(login->btnEntrar->isEnabled(), accepted);
-        QCOMPARE(login->btnTrocarSenha->isEnabled(), accepted);
-        recorded.texts.removeDuplicates();   // leaving an inactive user's number again repeats its message
-        QCOMPARE(recorded.texts, messages);   // a wrong password says nothing
-
-        QTest::mouseClick(login->btnEntrar, Qt::LeftButton);
         QCOMPARE(login->isVisible(), !accepted);
+        recorded.texts.removeDuplicates();   // leaving an inactive user's number again repeats its message
+        QCOMPARE(recorded.texts, messages);
+        if (!accepted && offered)
+            QVERIFY(login->edSenha->hasFocus());   // back on the password to type it again
+
         login->close();
         QCOMPARE(CurrentProfile, accepted ? QString("Secretaria") : QString());
         QCOMPARE(CurrentUserId, accepted ? QString("3") : QString());
-        TfDAC module;
-        // An inactive user's password is not even checked.
-        const QString refused = inactive || password.isEmpty() ? QString() : "Login recusado " + id;
+        // Only a password that was asked to be checked counts; an inactive user's is not even checked.
+        const QString refused = offered ? "Login recusado " + id : QString();
         QCOMPARE(AuditActions(module), accepted ? QString("Login 3") : refused);
         CurrentUserId.clear();
     }
@@ -185,7 +199,8 @@ private slots:
         QTest::keyClicks(login->edIdUsuario, "1");
         QTest::keyClick(login->edIdUsuario, Qt::Key_Tab);
         QCOMPARE(CurrentProfile, QString("Gestor"));
-        QVERIFY(!login->btnEntrar->isEnabled());   // the manager's password was never typed
+        QVERIFY(login->edSenha->text().isEmpty());   // the password typed for user 2 is not offered for 1
+        QVERIFY(!login->btnEntrar->isEnabled());     // the manager's password was never typed
         QTest::mouseClick(login->btnEntrar, Qt::LeftButton);
         QVERIFY(login->isVisible());
 
@@ -277,9 +292,12 @@ private slots:
             CurrentUserId.clear();
             login = OpenLogin();
             LogIn(*login, "3", "secretaria");
-            QVERIFY(!login->btnEntrar->isEnabled());
+            QTest::mouseClick(login->btnEntrar, Qt::LeftButton);
+            QVERIFY(login->isVisible());
+            QCOMPARE(recorded.texts, QStringList{WrongPassword});
+        } else {
+            QVERIFY(recorded.texts.isEmpty());
         }
-        QVERIFY(recorded.texts.isEmpty());
     }
 
     // A seed user on the published password cannot enter until he chooses another;
@@ -293,7 +311,7 @@ private slots:
         auto login = OpenLogin();
         QVERIFY(login);
         QCOMPARE(login->mmSenhas->toPlainText(),
-                 QString("Senhas padrões:\nUsuário 1: gestor\nUsuário 3: secretaria\n\nTecle F1 para obter mais inforrmações."));
+                 QString("Senhas padrões:\nUsuário 1: gestor\nUsuário 3: secretaria\n\nTecle F1 para obter mais informações."));
         LogIn(*login, "1", "gestor");
         QVERIFY(login->btnEntrar->isEnabled());
         QTest::mouseClick(login->btnEntrar, Qt::LeftButton);
@@ -361,13 +379,17 @@ private slots:
         QVERIFY(login);
         for (int attempt = 1; attempt <= 5; ++attempt) {
             LogIn(*login, id, QString("errada %1").arg(attempt));
-            QVERIFY(!login->btnEntrar->isEnabled());
-            QCOMPARE(recorded.texts.size(), attempt == 5 ? 1 : 0);
+            QTest::mouseClick(login->btnEntrar, Qt::LeftButton);
+            QVERIFY(login->isVisible());
+            QCOMPARE(recorded.texts.size(), attempt);
+            QCOMPARE(recorded.texts.last(),
+                     attempt == 5 ? QString("Muitas tentativas com senha errada. Aguarde 30 segundos e tente de novo.")
+                                  : WrongPassword);
         }
-        QCOMPARE(recorded.texts, QStringList{"Muitas tentativas com senha errada. Aguarde 30 segundos e tente de novo."});
         recorded.clear();
         LogIn(*login, id, "certa 2026");
-        QVERIFY(!login->btnEntrar->isEnabled());
+        QTest::mouseClick(login->btnEntrar, Qt::LeftButton);
+        QVERIFY(login->isVisible());
         QCOMPARE(recorded.texts.size(), 1);
         QVERIFY(recorded.texts[0].startsWith("Muitas tentativas com senha errada. Aguarde "));
 
@@ -380,8 +402,10 @@ private slots:
         }
         recorded.clear();
         LogIn(*login, id, "certa 2026");
-        QCOMPARE(login->btnEntrar->isEnabled(), id == "2");
-        QCOMPARE(recorded.texts, QStringList());
+        QTest::mouseClick(login->btnEntrar, Qt::LeftButton);
+        QCOMPARE(login->isVisible(), id != "2");
+        QCOMPARE(recorded.texts, id == "2" ? QStringList() : QStringList{WrongPassword});
+        CurrentUserId.clear();
     }
 };
 

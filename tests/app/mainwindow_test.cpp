@@ -25,6 +25,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <functional>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
@@ -42,6 +44,8 @@ class FakeLogin : public QDialog {
 public:
     static inline QString profile;
     static inline int shown = 0;
+    // Runs while the window is up, before it is accepted (the login of a slow typist).
+    static inline std::function<void()> whileShown;
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -49,7 +53,26 @@ protected:
         QDialog::showEvent(event);
         ++shown;
         CurrentProfile = profile;
-        QTimer::singleShot(0, this, &QDialog::accept);
+        QTimer::singleShot(0, this, [this] {
+            if (whileShown)
+                whileShown();
+            accept();
+        });
+    }
+};
+
+// Counts the title changes of a window.
+class TitleChanges : public QObject {
+public:
+    explicit TitleChanges(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange)
+            ++count;
+        return false;
     }
 };
 
@@ -366,6 +389,10 @@ private slots:
         }
         window.action("acCadastrarPaciente")->trigger();
         window.action("acAgendar")->trigger();
+        // Notes typed and not yet saved in an open window.
+        QPointer<TfzForm> consultation = window.actionWindow("acAgendar");
+        auto* notes = new QPlainTextEdit(consultation);
+        notes->setPlainText("Paciente relata dor há três dias");
 
         QAction* item = nullptr;
         for (QAction* candidate : window.themeActions())
@@ -377,8 +404,13 @@ private slots:
         QCOMPARE(IniReadString(UxPreferencesPath(), "Theme", "SkinName", "?"), styleName);
         for (QAction* other : window.themeActions())
             QCOMPARE(other->isChecked(), other == item);
-        QVERIFY(window.clientArea()->subWindowList().isEmpty());
-        QCOMPARE(window.windowTabs()->count(), 0);
+        // The open windows stay, with what was typed in them, and take the new colours in place.
+        QVERIFY(consultation);
+        QCOMPARE(notes->toPlainText(), QString("Paciente relata dor há três dias"));
+        QCOMPARE(window.clientArea()->subWindowList().size(), 2);
+        QCOMPARE(TabNames(window.windowTabs()), QStringList({"fCadastrarPaciente", "fAgendar"}));
+        QVERIFY(frame.messages.texts.isEmpty());
+        QCOMPARE(notes->palette().color(QPalette::Window), StylePalette(styleName).color(QPalette::Window));
         QCOMPARE(qApp->palette().color(QPalette::Window), StylePalette(styleName).color(QPalette::Window));
         if (styleName != PlainStyleName) {
             QCOMPARE(QApplication::style()->name(), QString("fusion"));
@@ -405,6 +437,50 @@ private slots:
         for (QAction* other : frame.window->themeActions())
             QCOMPARE(other->isChecked(), other->text() == caption);
         ApplyVisualStyle(PlainStyleName);
+    }
+
+    // While the login window is up after closing the open windows (maximised or not),
+    // the frame stays quiet: no tab of a closed window, no title set again and again.
+    void loginOverOpenWindows_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximised") << true;
+    }
+    void loginOverOpenWindows()
+    {
+        QFETCH(bool, maximised);
+        Frame frame;
+        TfMain& window = *frame.window;
+        for (const QString& action : TabActions) {
+            window.action(action)->trigger();
+            if (maximised)
+                window.actionWindow(action)->mdiSubWindow()->showMaximized();
+        }
+        Settle();
+        QCOMPARE(window.windowTabs()->count(), 4);
+
+        TitleChanges titles(&window);
+        int tabsDuringLogin = -1;
+        int framesDuringLogin = -1;
+        int titlesDuringLogin = -1;
+        FakeLogin::whileShown = [&] {
+            const int before = titles.count;
+            QTest::qWait(300);
+            titlesDuringLogin = titles.count - before;
+            tabsDuringLogin = window.windowTabs()->count();
+            framesDuringLogin = 0;
+            for (QMdiSubWindow* sub : window.clientArea()->subWindowList())
+                framesDuringLogin += sub->isVisible() ? 1 : 0;
+        };
+        auto reset = qScopeGuard([] { FakeLogin::whileShown = nullptr; });
+        window.action("acLogin")->trigger();
+        QCOMPARE(tabsDuringLogin, 0);
+        QCOMPARE(framesDuringLogin, 0);
+        QCOMPARE(titlesDuringLogin, 0);   // the frame's title stays put while the login is up
+        Settle();
+        QCOMPARE(window.windowTitle(), QString("Quelvo 2016"));
+        QVERIFY(window.clientArea()->subWindowList().isEmpty());
     }
 
     // With the group "Emissão" closed at exit, the next start shows it closed.

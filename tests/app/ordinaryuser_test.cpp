@@ -70,6 +70,8 @@ private slots:
         // mask that lets others read, no supplementary group.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove("FIREBIRD_LOCK");
+        // This process may have pointed the engine at a configuration folder of root's.
+        environment.remove("FIREBIRD");
         environment.remove("XDG_RUNTIME_DIR");
         environment.insert("HOME", home);
         environment.insert("QT_QPA_PLATFORM", "offscreen");

@@ -105,10 +105,10 @@ void FormatsTest::longDate_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("shortText");   // as grids and documents show it
-    QTest::newRow("day without leading zero") << QDate(2024, 3, 5) << "5 de Março de 2024" << "05/03/2024";
-    QTest::newRow("two-digit day") << QDate(2018, 12, 25) << "25 de Dezembro de 2018" << "25/12/2018";
-    QTest::newRow("one-digit month, two-digit day") << QDate(2024, 1, 13) << "13 de Janeiro de 2024" << "13/01/2024";
-    QTest::newRow("two-digit month, one-digit day") << QDate(2023, 11, 9) << "9 de Novembro de 2023" << "09/11/2023";
+    QTest::newRow("day without leading zero") << QDate(2024, 3, 5) << "5 de março de 2024" << "05/03/2024";
+    QTest::newRow("two-digit day") << QDate(2018, 12, 25) << "25 de dezembro de 2018" << "25/12/2018";
+    QTest::newRow("one-digit month, two-digit day") << QDate(2024, 1, 13) << "13 de janeiro de 2024" << "13/01/2024";
+    QTest::newRow("two-digit month, one-digit day") << QDate(2023, 11, 9) << "9 de novembro de 2023" << "09/11/2023";
     QTest::newRow("invalid") << QDate() << "" << "";
 }
 

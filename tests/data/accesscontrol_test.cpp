@@ -8,6 +8,7 @@
 #include "data/loginguard.h"
 #include "data/passwordhash.h"
 #include "data/schema.h"
+#include "data/schemascripts.h"
 #include "data/sqlscript.h"
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
@@ -200,16 +201,18 @@ private slots:
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
-        QCOMPARE(module.ComandoSelectExt("select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO", "Default"),
-                 QString("1;3;4"));
+        // Every step ran: the version is the last step's, which is the program's.
+        const int lastStep = int(SchemaScripts().size()) - 1;
+        QCOMPARE(lastStep, SchemaVersion);
+        const QString upgraded = QString("1;%1;%2").arg(lastStep).arg(ProgramRelease);
+        QCOMPARE(module.ComandoSelectExt("select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO", "Default"), upgraded);
         // The earlier digests stay until each user's next login.
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "5", "SENHA;SENHA_HASH", "Default"),
                  QString("e10adc3949ba59abbe56e057f20f883e;"));
         QCOMPARE(module.ComandoSelectInt("select count(*) from AUDITORIA", "Default"), 0);
         QCOMPARE(module.ComandoSelectInt("select count(*) from LOGIN_TENTATIVA", "Default"), 0);
         CheckSchema();   // nothing more to do
-        QCOMPARE(module.ComandoSelectExt("select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO", "Default"),
-                 QString("1;3;4"));
+        QCOMPARE(module.ComandoSelectExt("select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO", "Default"), upgraded);
     }
 
     void auditRowsNeitherChangeNorGo_data() { AddWhereToRun(true); }

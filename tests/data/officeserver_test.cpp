@@ -211,7 +211,7 @@ private slots:
             CheckSchema();
             TfDAC module;
             QCOMPARE(module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default"),
-                     QString("1;3;4"));
+                     QString("1;%1;4").arg(SchemaVersion));
             QCOMPARE(module.ComandoSelect("select rdb$get_context('SYSTEM', 'WIRE_ENCRYPTED') from rdb$database",
                                           "Default"),
                      QString("TRUE"));

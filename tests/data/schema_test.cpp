@@ -12,6 +12,9 @@
 
 namespace {
 
+// The version row as the check leaves it: "1;<version>;<release>".
+QString Row(int version, const QString& release) { return QString("1;%1;%2").arg(version).arg(release); }
+
 QString VersionRow(TfDAC& module)
 {
     return module.ComandoSelectExt(" select ID, ID_VERSAO, ID_RELEASE from CONTROLE_VERSAO ", "Default");
@@ -55,7 +58,8 @@ private slots:
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
-        QCOMPARE(VersionRow(module), QString("1;3;4"));
+        QCOMPARE(VersionRow(module), Row(SchemaVersion, "4"));
+        QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), QString("TGO (AST) TGP (ALT)"));
         const QList<QPair<QString, int>> counts{{"LOCAL", 1},    {"GRUPO_MEDICAMENTO", 19}, {"ESPECIALIDADE", 75},
                                                 {"CONVENIO", 1}, {"MODELO_ATESTADO", 1},    {"EXAME", 23},
                                                 {"USUARIO", 4}};
@@ -66,8 +70,10 @@ private slots:
         QCOMPARE(module.GetTableValue("LOCAL", "ID_LOCAL", "1", "NOME", "Default"), QString("<Nome>"));
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
                  QString("Gestor;Gestor;Ativo"));
+        // The first version's 20 tables, the backup's control row, the holiday register, the notices,
+        // the failed-login counters and the audit trail.
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
-                 QString("23"));
+                 QString("25"));
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
                                       "'FOREIGN KEY'",
                                       "Default"),
@@ -80,14 +86,13 @@ private slots:
         QTest::addColumn<QString>("release");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("message");
-        QTest::newRow("current") << "3" << "4" << "1;3;4" << false;
-        // Marked version 1 over a database that has every step: step 2 passes again,
-        // step 3's objects exist already and it is rolled back, whole.
-        QTest::newRow("older schema") << "1" << "4" << "1;2;4" << false;
-        QTest::newRow("older release") << "3" << "3" << "1;3;4" << false;
-        QTest::newRow("null release") << "3" << "null" << "1;3;4" << false;
-        QTest::newRow("newer schema") << "4" << "4" << "1;4;4" << true;
-        QTest::newRow("newer release") << "3" << "5" << "1;3;5" << true;
+        const QString current = QString::number(SchemaVersion);
+        QTest::newRow("current") << current << "4" << Row(SchemaVersion, "4") << false;
+        QTest::newRow("older release") << current << "3" << Row(SchemaVersion, "4") << false;
+        QTest::newRow("null release") << current << "null" << Row(SchemaVersion, "4") << false;
+        QTest::newRow("newer schema") << QString::number(SchemaVersion + 1) << "4" << Row(SchemaVersion + 1, "4")
+                                      << true;
+        QTest::newRow("newer release") << current << "5" << Row(SchemaVersion, "5") << true;
         QTest::newRow("null version reruns step 1 harmlessly") << "null" << "3" << "1;;4" << false;
     }
     void decisionTable()
@@ -109,6 +114,53 @@ private slots:
         QCOMPARE(Count(module, "EXAME"), 23);   // seed rows never doubled
     }
 
+    // A database of the schema before gets the prescription items' quantity (its
+    // prescriptions kept as they were) and the exam seed's right name, unless the
+    // office renamed that exam itself.
+    void upgradeFromTheFirstSchema_data()
+    {
+        QTest::addColumn<QString>("examName");
+        QTest::addColumn<QString>("afterwards");
+        QTest::newRow("seed text mended") << "TGO (AST) TGP (ALP)" << "TGO (AST) TGP (ALT)";
+        QTest::newRow("office's own text kept") << "TGO/TGP" << "TGO/TGP";
+    }
+    void upgradeFromTheFirstSchema()
+    {
+        QFETCH(QString, examName);
+        QFETCH(QString, afterwards);
+        TempDatabase db;
+        // What the schema before had.
+        Execute({"alter table ITEM_RECEITA drop QUANTIDADE", "drop index IX_PACIENTE_NOME_PTBR",
+                 "drop index IX_PROFISSIONAL_NOME_PTBR", "drop index IX_MEDICAMENTO_NOME_PTBR"});
+        Execute({"drop trigger AUDITORIA_SEM_ALTERACAO", "drop trigger AUDITORIA_SEM_EXCLUSAO", "drop table AUDITORIA",
+                 "drop exception E_AUDITORIA", "drop table LOGIN_TENTATIVA", "alter table USUARIO drop SENHA_HASH"});
+        Execute({"update EXAME set DESCRICAO = '" + examName + "' where ID_EXAME = 20",
+                 "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
+                 "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Rui', 1)",
+                 "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, ID_GRUPO_MEDICAMENTO) values (1, 'Dipirona', 1)",
+                 "insert into RECEITA (ID_RECEITA, DATA, ID_PROFISSIONAL, ID_PACIENTE) values (1, '2024-03-25', 1, 1)",
+                 "insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, ID_MEDICAMENTO, NO_MEDICAMENTO) "
+                 "values (1, 1, 1, 'Dipirona')"});
+        SetVersion("2", "4");
+        CheckSchema();
+        QVERIFY(StartupMessage.isEmpty());
+        TfDAC module;
+        QCOMPARE(VersionRow(module), Row(SchemaVersion, "4"));
+        QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), afterwards);
+        QCOMPARE(module.ComandoSelect("select NO_MEDICAMENTO || '|' || coalesce(QUANTIDADE, -1) from ITEM_RECEITA",
+                                      "Default"),
+                 QString("Dipirona|-1"));
+        // Names are searched through their index.
+        auto plan = module.GetSelectDataSet("select ID_PACIENTE from PACIENTE where NOME collate WIN_PTBR starting "
+                                            "with 'rui'", "Default");
+        QVERIFY2(plan->plan().contains("IX_PACIENTE_NOME_PTBR"), qPrintable(plan->plan()));
+        // The users keep their digests until they next log in, and the trail starts empty.
+        QCOMPARE(module.ComandoSelect("select count(*) from USUARIO where SENHA_HASH is null and SENHA is not null",
+                                      "Default"),
+                 QString("4"));
+        QCOMPARE(Count(module, "AUDITORIA"), 0);
+    }
+
     void secondStartWritesNothing()
     {
         TempDatabase db(TempDatabase::Content::Empty);
@@ -118,7 +170,7 @@ private slots:
         CheckSchema();
         CheckSchema();
         QCOMPARE(LastWriteStamp(observer), before);
-        QCOMPARE(VersionRow(observer), QString("1;3;4"));
+        QCOMPARE(VersionRow(observer), Row(SchemaVersion, "4"));
         UpdateRelease();   // the stamp does see a write, even of the same value
         QVERIFY(LastWriteStamp(observer) > before);
     }
@@ -177,6 +229,36 @@ private slots:
         module.ComandoExecute("delete from RECEITA where ID_RECEITA = 1", "Update");
         module.CommitUpdateTransaction();
         QCOMPARE(Count(module, "ITEM_RECEITA"), 0);
+    }
+
+    // A database of the first version with appointments: the check runs every
+    // later step (the backup's control row, the holiday register, the series
+    // key), the rows untouched.
+    void upgradeFromTheFirstVersion()
+    {
+        TempDatabase db(TempDatabase::Content::Empty);
+        {
+            TfDAC module;
+            RunSchemaStep(module, 1);
+            module.ComandoExecute("insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
+                                  "Update");
+            module.ComandoExecute("insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Bia', 1)",
+                                  "Update");
+            module.ComandoExecute("insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, SITUACAO, "
+                                  "ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (1, '2026-11-10 14:00', "
+                                  "'2026-11-10 14:30', 'Consulta', 'Pendente', 1, 1, 1)",
+                                  "Update");
+            module.CommitUpdateTransaction();
+            QCOMPARE(VersionRow(module), QString("1;1;"));
+        }
+        CheckSchema();
+        QVERIFY(StartupMessage.isEmpty());
+        TfDAC module;
+        QCOMPARE(VersionRow(module), Row(SchemaVersion, QString::number(ProgramRelease)));
+        QCOMPARE(module.ComandoSelectExt("select ID_AGENDA, coalesce(ID_SERIE, 0), MOTIVO from AGENDA", "Default"),
+                 QString("1;0;Consulta"));
+        QVERIFY(module.ComandoSelectInt("select count(*) from FERIADO", "Default") >= 20);
+        QCOMPARE(module.ComandoSelectInt("select count(*) from CONTROLE_BACKUP", "Default"), 1);
     }
 };
 

@@ -28,21 +28,23 @@ const QString OneLineCertificate = QStringLiteral("Atesto que João D'Almeida Co
 const QString TwoLineCertificate =
     QStringLiteral("Atesto que Márcia O'Neil\r\nnecessita de 3 (três) dias de repouso.");
 
+// Phones as the registers keep them (digits only): documents print them in their shape.
 void Seed(TfDAC& dac)
 {
     const char* statements[] = {
         "update LOCAL set NOME = '<Nome>', CNPJ = '12345678000190', LOGRADOURO = 'Av. Ana Costa, 100',"
-        " BAIRRO = ' Gonzaga ', CIDADE = 'São Vicente', UF = 'SP', TELEFONE_1 = '(13) 3222-1000',"
-        " TELEFONE_2 = null, FAX = '(13) 3222-1002' where ID_LOCAL = 1",
+        " BAIRRO = ' Gonzaga ', CIDADE = 'São Vicente', UF = 'SP', TELEFONE_1 = '1332221000',"
+        " TELEFONE_2 = null, FAX = '1332221002' where ID_LOCAL = 1",
         "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, LOGRADOURO, BAIRRO, CIDADE, UF, TELEFONE_FIXO,"
         " TELEFONE_CELULAR, CPF, ORGAO_CLASSE, INSCRICAO, ID_LOCAL) values (1, 'Dra. Ana Luíza D''Ávila',"
-        " 'Rua São José, 10', 'Boqueirão', 'Santos', 'SP', '(13) 3233-4455', '(13) 99876-5432', '12345678901',"
+        " 'Rua São José, 10', 'Boqueirão', 'Santos', 'SP', '1332334455', '13998765432', '12345678901',"
         " 'CRO ', ' SP-12345', 1)",
         "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (2, 'Bruno Sá Mendes', 1)",
         "insert into PACIENTE (ID_PACIENTE, NOME, CPF, RG, LOGRADOURO, BAIRRO, CIDADE, UF, ID_CONVENIO) values"
         " (1, 'João D''Almeida Conceição', '98765432100', '11.222.333-4', 'Rua Dr. Cóchrane, 5 ap. 12',"
         " 'Embaré', 'Santos', 'SP', 1)",
-        "insert into PACIENTE (ID_PACIENTE, NOME, RG, ID_CONVENIO) values (2, 'Márcia O''Neil', 'MG-1.234.567', 1)",
+        "insert into PACIENTE (ID_PACIENTE, NOME, RG, ID_CONVENIO, TELEFONE_CELULAR, TELEFONE_FIXO) values "
+        "(2, 'Márcia O''Neil', 'MG-1.234.567', 1, '13991234567', '1332001234')",
         "insert into PACIENTE (ID_PACIENTE, NOME, CPF, RG, ID_CONVENIO) values (3, 'Zé Ninguém', '', '', 1)",
         "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (4, 'Sem Consultas', 1)",
         "insert into MEDICAMENTO (ID_MEDICAMENTO, NOME, ID_GRUPO_MEDICAMENTO) values (1, 'Amoxicilina', 5)",
@@ -188,8 +190,8 @@ private slots:
         QTest::addColumn<QString>("localData");
         QTest::addColumn<QString>("file");
 
-        const QString office = "São Vicente, SP, 5 de Março de 2018";
-        const QString professional = "Santos, SP, 5 de Março de 2018";
+        const QString office = "São Vicente, SP, 5 de março de 2018";
+        const QString professional = "Santos, SP, 5 de março de 2018";
         const QString cnpj = "12.345.678/0001-90";
         QTest::newRow("receita, consultório") << Doc::Receita << true << OfficeName << "Gonzaga, São Vicente, SP"
                                               << "Tels: (13) 3222-1000  Fax: (13) 3222-1002" << cnpj << office
@@ -303,7 +305,7 @@ private slots:
         QCOMPARE(variable("Paciente_Nome"), PatientWithRg);
         QCOMPARE(variable("Profissional_Nome"), ProfessionalName);
         QCOMPARE(variable("Dt_Emissao"), QString("Data da Receita: 07/04/2019"));
-        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 7 de Abril de 2019"));
+        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 7 de abril de 2019"));
         QVERIFY(messages.texts.isEmpty());
     }
 
@@ -316,7 +318,7 @@ private slots:
         QCOMPARE(m_reports->ItensExame().rowCount(), 2);
         QCOMPARE(m_reports->ItensExame().value(1, "RECOMENDACAO").toString(), QString("---"));
         QCOMPARE(variable("Dt_Emissao"), QString("Data do Pedido: 20/01/2020"));
-        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 20 de Janeiro de 2020"));
+        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 20 de janeiro de 2020"));
         // In layout mode pdftotext keeps a line's trailing hyphens.
         const QString pdf = PdfText(written, {"-layout"}).simplified();
         for (const char* expected : {"Radiografia panorâmica", "Trazer exames anteriores", "Hemograma completo Recomendação: ---",
@@ -358,7 +360,7 @@ private slots:
         QCOMPARE(written, WorkFolder + "Atestado_" + key + ".pdf");
         QCOMPARE(variable("Texto"), texto);
         QCOMPARE(variable("CID"), cid);
-        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 5 de Março de 2018"));
+        QCOMPARE(variable("Local_Data"), QString("Santos, SP, 5 de março de 2018"));
         QVERIFY2(PdfWords(written).contains(printed), qPrintable(PdfWords(written)));
         QVERIFY(messages.texts.isEmpty());
     }
@@ -371,12 +373,12 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("CPF") << "1" << "R$ 150,00"
                              << "Recebi de João D'Almeida Conceição, CPF 987.654.321-00, a importância de cento e "
-                                "cinquenta reais referente a consulta realizada nesta data.";
+                                "cinquenta reais referente à consulta realizada nesta data.";
         QTest::newRow("RG") << "2" << "R$ 1.200,50"
                             << "Recebi de Márcia O'Neil, RG MG-1.234.567, a importância de mil duzentos reais e "
-                               "cinquenta centavos referente a consulta realizada nesta data.";
+                               "cinquenta centavos referente à consulta realizada nesta data.";
         QTest::newRow("nenhum") << "3" << "R$ 80,00"
-                                << "Recebi de Zé Ninguém, a importância de oitenta reais referente a consulta "
+                                << "Recebi de Zé Ninguém, a importância de oitenta reais referente à consulta "
                                    "realizada nesta data.";
     }
 
@@ -410,10 +412,15 @@ private slots:
         QCOMPARE(professionals, (QStringList{"Bruno Sá Mendes", ProfessionalName, ProfessionalName}));
         QCOMPARE(list.value(1, "DT_AGENDA").toDateTime(), QDateTime(QDate(2018, 3, 5), QTime(9, 0)));
         QCOMPARE(list.value(1, "CPF_PROFISSIONAL").toString(), QString("12345678901"));
+        // Instead of the professional's CPF, the patient's phones to call, in their shape.
+        QStringList phones;
+        for (int row = 0; row < list.rowCount(); ++row)
+            phones << list.value(row, "NO_PACIENTE").toString() + ": " + list.value(row, "FONE_PACIENTE").toString();
+        QVERIFY2(phones.contains("Márcia O'Neil: (13) 99123-4567 / (13) 3200-1234"), qPrintable(phones.join(" | ")));
         QCOMPARE(variable("Titulo"), QString("Lista Profissional / Agenda - Período: 01/03/2018 a 31/03/2018"));
         const QString pdf = PdfWords(written);
         for (const char* expected : {"Lista Profissional / Agenda - Período: 01/03/2018 a 31/03/2018",
-                                     "123.456.789-01", "05/03/2018 09:00", "31/03/2018 23:30", "Márcia O'Neil",
+                                     "(13) 99123-4567", "05/03/2018 09:00", "31/03/2018 23:30", "Márcia O'Neil",
                                      "Consulta/Realizada", "Particular"})
             QVERIFY2(pdf.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + " in: " + pdf));
 

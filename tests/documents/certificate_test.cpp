@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -125,7 +126,7 @@ private slots:
         window.edTexto()->setPlainText(composed + " Retorno em 7 dias.");
         window.btnVisualizarCorrente()->click();
         QCOMPARE(exported.size(), 1);
-        QVERIFY(exported.first().endsWith("/Atestado_Corrente.pdf"));
+        QVERIFY2(QFileInfo(exported.first()).fileName().startsWith("Atestado_Corrente_"), qPrintable(exported.first()));
         QVERIFY(PdfText(exported.first()).simplified().contains("Retorno em 7 dias."));
         window.btnSalvar()->click();
         QCOMPARE(window.LastSavedKey(), 1);

@@ -41,11 +41,11 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("expected");
-        const QStringList issuer{"Clínica Odontológica D'Ávila", "Santos, SP, 5 de Março de 2018", "Dra. Ana Luíza Mendonça",
+        const QStringList issuer{"Clínica Odontológica D'Ávila", "Santos, SP, 5 de março de 2018", "Dra. Ana Luíza Mendonça",
                                  "CRO - SP 12.345", "CPF 123.456.789-01"};
         QTest::newRow("ReceitaNormal") << "ReceitaNormal.fr3"
                                        << issuer + QStringList{"RECEITUÁRIO", "João D'Almeida Conceição", "Data da Receita: 05/03/2018",
-                                                               "10.", "Paracetamol 750 mg"};
+                                                               "10.", "Paracetamol 750 mg", "Quantidade: 30 (trinta)"};
         QTest::newRow("ReceitaEspecial") << "ReceitaEspecial.fr3"
                                          << issuer + QStringList{"RECEITUÁRIO DE CONTROLE ESPECIAL", "1ª via - Farmácia",
                                                                  "2ª via - Paciente", "IDENTIFICAÇÃO DO COMPRADOR",
@@ -58,7 +58,7 @@ private slots:
                                 << issuer + QStringList{"RECIBO", "R$ 1.200,50", "mil duzentos reais e cinquenta centavos"};
         QTest::newRow("ProfissionalAgenda") << "ProfissionalAgenda.fr3"
                                             << QStringList{"Lista Profissional / Agenda - Período: 01/03/2018 a 31/03/2018",
-                                                           "987.654.321-00", "05/03/2018 08:00", "Consulta/Realizada",
+                                                           "(13) 99123-4567", "05/03/2018 08:00", "Consulta/Realizada",
                                                            "Página 1 de 1"};
         QTest::newRow("PacienteAgenda") << "PacienteAgenda.fr3"
                                         << QStringList{"Lista Paciente / Agenda - Período: 01/03/2018 a 31/03/2018",
@@ -89,6 +89,8 @@ private slots:
         for (const QString& piece : expected)
             QVERIFY2(text.contains(piece), qPrintable(piece));
         QVERIFY2(!text.contains('['), "a reference was left unresolved");
+        // One rule for every paper: the program's footer on each page.
+        QCOMPARE(text.count("Quelvo 2016 - emitido em "), PdfPageCount(out));
         QVERIFY(messages.texts.isEmpty());
     }
 };

@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QScopeGuard>
@@ -80,10 +81,11 @@ void Type(QLineEdit* edit, const QString& text)
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
-void IncludeMedication(TfEmitirReceita2& window, const QString& id, const QString& duration = {})
+void IncludeMedication(TfEmitirReceita2& window, const QString& id, const QString& duration = {}, int quantity = 0)
 {
     Type(window.edIdMedicamento(), id);
     window.edDuracao()->setText(duration);
+    window.edQuantidade()->setValue(quantity);
     window.btnIncluir()->click();
 }
 
@@ -223,8 +225,10 @@ private slots:
         IncludeMedication(window, "13");
         window.pages()->setCurrentIndex(1);
         QCOMPARE(window.previewText()->toPlainText(),
-                 QString("Amoxicilina 500 mg\n1 cápsula de 8 em 8 horas\n7 dias\n\n"
-                         "Clonazepam 2 mg\n1 comprimido à noite\n"));
+                 QString("Amoxicilina 500 mg\n1 cápsula de 8 em 8 horas\n"
+                         "Apresentação: Caixa com 21 cápsulas   Forma: Cápsula\n7 dias\n\n"
+                         "Clonazepam 2 mg\n1 comprimido à noite\n"
+                         "Apresentação: Caixa com 30 comprimidos   Forma: Comprimido\n"));
         window.pages()->setCurrentIndex(0);
 
         // A double-click takes the row back into the fields, to be changed and included again.
@@ -250,7 +254,7 @@ private slots:
         QCOMPARE(Value("select count(*) from RECEITA"), QString("1"));
 
         IncludeMedication(window, "12", "7 dias");
-        IncludeMedication(window, "13");
+        IncludeMedication(window, "13", {}, 30);
         // Changed after the items were included: what the window shows is what is saved.
         window.cbTipo()->setCurrentText("Especial");
         window.btnSalvar()->click();
@@ -262,6 +266,7 @@ private slots:
                  QString("Especial/2024-03-05/30/7"));
         QCOMPARE(Items("RECEITA", "ID_MEDICAMENTO", 41),
                  (QStringList{"1:12", "2:13"}));
+        QCOMPARE(Items("RECEITA", "coalesce(QUANTIDADE, 0)", 41), (QStringList{"1:0", "2:30"}));
 
         window.cbTipo()->setCurrentText("Normal");
         IncludeMedication(window, "12");
@@ -285,6 +290,11 @@ private slots:
         QVERIFY2(special.contains("RECEITUÁRIO DE CONTROLE ESPECIAL"), qPrintable(special));
         QVERIFY(special.contains("Clonazepam 2 mg"));
         QVERIFY(special.contains("João Araújo"));
+        // The controlled item's quantity in figures and in words, with what is handed over, on both copies.
+        QCOMPARE(special.count("Quantidade: 30 (trinta)"), 2);
+        QCOMPARE(special.count("Forma: Comprimido"), 2);
+        QCOMPARE(special.count("Apresentação: Caixa com 30 comprimidos"), 2);
+        QCOMPARE(special.count("Forma: Cápsula"), 2);   // no quantity given: none printed
         const QString normal = PdfText(office.exported.at(1));
         QVERIFY(!normal.contains("CONTROLE ESPECIAL"));
         QVERIFY(normal.contains("Amoxicilina 500 mg"));
@@ -293,7 +303,13 @@ private slots:
         IncludeMedication(window, "13");
         window.btnVisualizarCorrente()->click();
         QCOMPARE(office.exported.size(), 3);
-        QVERIFY(office.exported.at(2).endsWith("/Receita_Corrente.pdf"));
+        QVERIFY2(QFileInfo(office.exported.at(2)).fileName().startsWith("Receita_Corrente_"),
+                 qPrintable(office.exported.at(2)));
+        // Each draft its own file: the next one never offers to overwrite this one.
+        QTest::qWait(1100);
+        window.btnVisualizarCorrente()->click();
+        QCOMPARE(office.exported.size(), 4);
+        QVERIFY(office.exported.at(3) != office.exported.at(2));
         QVERIFY(PdfText(office.exported.at(2)).contains("Clonazepam 2 mg"));
         QCOMPARE(office.messages.texts.size(), 1);
         window.close();

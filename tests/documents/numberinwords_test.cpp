@@ -94,20 +94,20 @@ private slots:
         QTest::newRow("cpf") << 150.0 << "12345678901" << "11222333"
                              << "R$ 150,00"
                              << "Recebi de Ana D'Ávila, CPF 123.456.789-01, a importância de cento e cinquenta reais "
-                                "referente a consulta realizada nesta data.";
+                                "referente à consulta realizada nesta data.";
         QTest::newRow("rg only") << 1234.5 << "" << "11.222.333-4"
                                  << "R$ 1.234,50"
                                  << "Recebi de Ana D'Ávila, RG 11.222.333-4, a importância de mil duzentos e trinta e "
-                                    "quatro reais e cinquenta centavos referente a consulta realizada nesta data.";
+                                    "quatro reais e cinquenta centavos referente à consulta realizada nesta data.";
         QTest::newRow("neither, fee 0") << 0.0 << "" << ""
                                         << "R$ 0,00"
-                                        << "Recebi de Ana D'Ávila, a importância de *** referente a consulta "
+                                        << "Recebi de Ana D'Ávila, a importância de *** referente à consulta "
                                            "realizada nesta data.";
         QTest::newRow("millions") << 1234567.891 << "123" << ""
                                   << "R$ 1.234.567,89"
                                   << "Recebi de Ana D'Ávila, CPF 123.   .   -  , a importância de um milhão e duzentos e "
                                      "trinta e quatro mil quinhentos e sessenta e sete reais e oitenta e nove centavos "
-                                     "referente a consulta realizada nesta data.";
+                                     "referente à consulta realizada nesta data.";
     }
 
     void receiptTexts()

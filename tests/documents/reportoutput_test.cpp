@@ -188,7 +188,7 @@ private slots:
         const QString pdf = PdfText(reports.PrintPreview2("pdf", false, base, 0));
         for (const char* expected : {"Clínica Odontológica D'Ávila", "João D'Almeida Conceição", "Data da Receita: 05/03/2018",
                                      "1.", "Amoxicilina 500 mg", "3.", "Dipirona sódica 500 mg", "CRO - SP 12.345",
-                                     "CPF 123.456.789-01", "Santos, SP, 5 de Março de 2018"})
+                                     "CPF 123.456.789-01", "Santos, SP, 5 de março de 2018"})
             QVERIFY2(pdf.contains(QString::fromUtf8(expected)), expected);
 
         // HTML: well formed, and its texts hold the same values.

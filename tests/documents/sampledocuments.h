@@ -10,10 +10,10 @@
 #include <QStringList>
 
 struct SampleTables {
-    MemoryTable receita{{"NO_MEDICAMENTO", "USO", "POSOLOGIA", "DURACAO", "RECOMENDACAO"}};
+    MemoryTable receita{{"NO_MEDICAMENTO", "USO", "POSOLOGIA", "DURACAO", "RECOMENDACAO", "DISPENSACAO"}};
     MemoryTable exame{{"DESCRICAO", "RECOMENDACAO"}};
     MemoryTable agenda{{"ID_AGENDA", "DT_AGENDA", "NO_PACIENTE", "CONTEXTO", "NO_PROFISSIONAL", "CPF_PROFISSIONAL",
-                        "NO_CONVENIO"}};
+                        "NO_CONVENIO", "FONE_PACIENTE"}};
     MemoryTable historico{{"ID_AGENDA", "HH_INICIAL", "MOTIVO", "ANOTACAO", "SITUACAO", "ID_PROFISSIONAL",
                            "ID_PACIENTE", "ID_CONVENIO", "NO_PROFISSIONAL", "NO_PACIENTE", "NO_CONVENIO"}};
 
@@ -39,7 +39,7 @@ inline void SetSampleIssuer(ReportEngine& report, bool prescriptionPhones)
     SetText(report, "Emitente_Telefone", prescriptionPhones ? "Tels: (13) 3222-1000 (13) 3222-1001 Fax: (13) 3222-1002"
                                                             : "(13) 3222-1000 (13) 3222-1001");
     SetText(report, "Emitente_CNPJ", FormatCnpj("12345678000190"));
-    SetText(report, "Local_Data", "Santos, SP, 5 de Março de 2018");
+    SetText(report, "Local_Data", "Santos, SP, 5 de março de 2018");
     SetText(report, "Profissional_Nome", "Dra. Ana Luíza Mendonça");
     SetText(report, "Profissional_Inscricao", "CRO - SP 12.345");
     SetText(report, "Profissional_CPF", FormatCpf("12345678901"));
@@ -62,7 +62,8 @@ inline void FillPrescriptionItems(MemoryTable& items, int count)
                                     {"USO", "Uso oral"},
                                     {"POSOLOGIA", "Tomar 1 comprimido de 8 em 8 horas, após as refeições"},
                                     {"DURACAO", "Durante 7 dias"},
-                                    {"RECOMENDACAO", i % 2 ? QString() : QString("Não ingerir bebida alcoólica")}});
+                                    {"RECOMENDACAO", i % 2 ? QString() : QString("Não ingerir bebida alcoólica")},
+                                    {"DISPENSACAO", "Quantidade: 30 (trinta)"}});
     }
 }
 
@@ -78,7 +79,7 @@ inline void FillAgenda(MemoryTable& agenda, int rows)
         agenda.appendRow(QVariantList{i + 1, start.addSecs(qint64(i) * 1800), patients.at(i % patients.size()),
                                       i % 3 ? "Consulta/Realizada" : "Retorno/Pendente",
                                       professionals.at(i % professionals.size()), "98765432100",
-                                      i % 2 ? "Particular" : "Unimed"});
+                                      i % 2 ? "Particular" : "Unimed", "(13) 99123-4567"});
     }
 }
 

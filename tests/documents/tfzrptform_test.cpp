@@ -16,6 +16,7 @@ private slots:
         TfzRptForm form;
         QCOMPARE(form.windowTitle(), QString("Impressão / Visualização"));
         QVERIFY(form.formatChoice("frx")->isChecked());
+        QCOMPARE(form.formatChoice("frx")->text(), QString("Visualizar na tela"));
         QVERIFY(form.formatChoice("xls")->isHidden());
         QVERIFY(form.formatChoice("rtf")->isHidden());
         QVERIFY(!form.formatChoice("pdf")->isHidden());

@@ -83,15 +83,22 @@ void FormRulesTest::searchCondition_data()
 
     const FieldType text = FieldType::Text;
     QTest::newRow("text contains") << "maria" << text << "NOME" << int('A') << "Nome"
-                                   << "A.NOME containing 'maria'" << "";
-    QTest::newRow("text operator upper-cases") << ">m" << text << "NOME" << 0 << "Nome" << "upper(NOME) > 'M'" << "";
+                                   << "A.NOME collate WIN_PTBR containing 'maria'" << "";
+    QTest::newRow("text operator ignores case and accents") << ">m" << text << "NOME" << 0 << "Nome"
+                                                            << "NOME collate WIN_PTBR > 'm'" << "";
+    QTest::newRow("text begins with") << "joão *" << text << "NOME" << 0 << "Nome"
+                                      << "NOME collate WIN_PTBR starting with 'joão'" << "";
+    QTest::newRow("a star alone is searched for") << "*" << text << "NOME" << 0 << "Nome"
+                                                  << "NOME collate WIN_PTBR containing '*'" << "";
+    QTest::newRow("memo keeps its own comparison") << "dor" << FieldType::LongText << "COMPLEMENTO" << 0 << ""
+                                                   << "COMPLEMENTO containing 'dor'" << "";
     QTest::newRow("apostrophe doubled, contains") << "d'avila" << text << "NOME" << 0 << ""
-                                                  << "NOME containing 'd''avila'" << "";
+                                                  << "NOME collate WIN_PTBR containing 'd''avila'" << "";
     QTest::newRow("apostrophe doubled, operator") << "=d'a" << text << "NOME" << 0 << ""
-                                                  << "upper(NOME) = 'D''A'" << "";
+                                                  << "NOME collate WIN_PTBR = 'd''a'" << "";
     QTest::newRow("origin after last point") << "x" << text << "B.NOME_CURTO" << int('B') << ""
-                                             << "B.NOME_CURTO containing 'x'" << "";
-    QTest::newRow("alias from label") << "x" << text << "NOME" << 0 << "C;Nome" << "C.NOME containing 'x'" << "";
+                                             << "B.NOME_CURTO collate WIN_PTBR containing 'x'" << "";
+    QTest::newRow("alias from label") << "x" << text << "NOME" << 0 << "C;Nome" << "C.NOME collate WIN_PTBR containing 'x'" << "";
     QTest::newRow("integer with operator") << "<=100" << FieldType::Integer << "ID" << 0 << ""
                                            << "ID <= 100" << "";
     QTest::newRow("integer default equals") << " 7 " << FieldType::SmallInt << "ID" << 0 << "" << "ID = 7" << "";
@@ -114,7 +121,7 @@ void FormRulesTest::searchCondition_data()
     QTest::newRow("minimum length with alias") << "ab" << text << "NOME" << 6503 << "" << ""
                                                << "Digite no mínimo 3 caracteres!";
     QTest::newRow("minimum length reached") << "abc" << text << "NOME" << 6503 << ""
-                                            << "A.NOME containing 'abc'" << "";
+                                            << "A.NOME collate WIN_PTBR containing 'abc'" << "";
     QTest::newRow("plain minimum length") << "a" << text << "NOME" << 2 << "" << ""
                                           << "Digite no mínimo 2 caracteres!";
     QTest::newRow("boolean gives no condition") << "sim" << FieldType::Boolean << "ATIVO" << 0 << "" << "" << "";
@@ -125,7 +132,7 @@ void FormRulesTest::searchCondition_data()
     // Beyond what the column holds (texts of 20 characters here): refused before any statement.
     const QString beyond = QStringLiteral("O campo \"Campo\" não contém valor válido!");
     QTest::newRow("text as long as its column") << QString(20, 'a') << text << "NOME" << 0 << ""
-                                                << "NOME containing '" + QString(20, 'a') + "'" << "";
+                                                << "NOME collate WIN_PTBR containing '" + QString(20, 'a') + "'" << "";
     QTest::newRow("text longer than its column") << QString(21, 'a') << text << "NOME" << 0 << "" << "" << beyond;
     QTest::newRow("operator and a text too long") << ">" + QString(100000, 'a') << text << "NOME" << 0 << "" << ""
                                                   << beyond;
@@ -195,7 +202,7 @@ void FormRulesTest::queryText()
     const QString condition = BuildSearchCondition("maria", {"NOME", "NOME", FieldType::Text, 'A', false}).condition;
     QCOMPARE(ComposeQueryText(select + "\r\n" + " where ID_PACIENTE is not null ", QString(),
                               AddColumnFilter(QString(), condition), " order by ID_PACIENTE "),
-             select + "\r\n where ID_PACIENTE is not null  and A.NOME containing 'maria' order by ID_PACIENTE ");
+             select + "\r\n where ID_PACIENTE is not null  and A.NOME collate WIN_PTBR containing 'maria' order by ID_PACIENTE ");
     QCOMPARE(ColumnTitleEntry("NOME", "Nome: completo"), QString("NOME:Nome: completo"));
     QCOMPARE(FieldNameOfTitle("NOME:Nome: completo"), QString("NOME"));
     QCOMPARE(CaptionOfTitle("NOME:Nome: completo"), QString("Nome: completo"));

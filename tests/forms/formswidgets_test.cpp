@@ -307,6 +307,17 @@ void FormsWidgetsTest::informationBox()
     QCOMPARE(MessageCaption(MessageKind::Warning), QStringLiteral("Aviso"));
     QCOMPARE(MessageCaption(MessageKind::Error), QStringLiteral("Erro"));
     QCOMPARE(MessageCaption(MessageKind::Plain), QStringLiteral("Quelvo 2016"));
+
+    // A short text still leaves the caption room in the title bar.
+    for (QMessageBox* box : {CreateMessageBox(MessageKind::Plain, QStringLiteral("Ok!")),
+                             CreateQuestionBox(QStringLiteral("Sair?"), false)}) {
+        box->show();
+        QFont bold = box->font();
+        bold.setBold(true);
+        const int caption = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+        QVERIFY2(box->width() >= caption + CaptionBarExtras, qPrintable(QString::number(box->width())));
+        delete box;
+    }
 }
 
 void FormsWidgetsTest::translatorTexts_data()

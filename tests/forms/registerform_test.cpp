@@ -311,9 +311,11 @@ void RegisterFormTest::searchAndSortNarrowTheList_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("integer with operator") << 0 << "<=2" << "ID_EXAME <= 2" << "";
     QTest::newRow("integer refused") << 0 << "abc" << "1 = 1" << "Argumento inválido!";
-    QTest::newRow("text contains") << 1 << "ina" << "DESCRICAO containing 'ina'" << "";
+    QTest::newRow("text contains") << 1 << "ina" << "DESCRICAO collate WIN_PTBR containing 'ina'" << "";
+    QTest::newRow("text without case or accents") << 1 << "ACIDO" << "ID_EXAME = 1" << "";
+    QTest::newRow("text begins with") << 1 << "gli*" << "DESCRICAO starting with 'Gli'" << "";
     QTest::newRow("text with apostrophe") << 1 << "d'x" << "1 = 0" << "";
-    QTest::newRow("text from operator") << 1 << ">U" << "upper(DESCRICAO) > 'U'" << "";
+    QTest::newRow("text from operator") << 1 << ">U" << "DESCRICAO collate WIN_PTBR > 'u'" << "";
 }
 
 void RegisterFormTest::searchAndSortNarrowTheList()
@@ -495,7 +497,7 @@ void RegisterFormTest::searchColumnStaysUntilTheUserChangesIt()
     QTest::keyClicks(w.searchBox(), "ina");
     QTest::keyClick(w.searchBox(), Qt::Key_Return);
     QCOMPARE(messages.texts, QStringList());
-    QCOMPARE(w.grid()->model()->rowCount(), Count(w.module, "DESCRICAO containing 'ina'"));
+    QCOMPARE(w.grid()->model()->rowCount(), Count(w.module, "DESCRICAO collate WIN_PTBR containing 'ina'"));
     QCOMPARE(w.searchColumnLabel()->text(), descricao);
 
     // A refused text is said once, however the box is left.

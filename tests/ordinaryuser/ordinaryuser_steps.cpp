@@ -6,6 +6,7 @@
 #include "backup/backupjob.h"
 #include "core/appglobals.h"
 #include "core/privateprocess.h"
+#include "data/schema.h"
 #include "data/tfdac.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     BackupFolder = base + QStringLiteral("Backup/");
     QDir().mkpath(BackupFolder);
     try {
+        // The program may have been stopped before its schema check ran on the new
+        // database; the check brings it up to date as any start does.
+        CheckSchema();
         int booking = 0;
         {
             TfDAC module;

@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +76,8 @@ private slots:
     void protectedRows();
     void seedTemplateKeepsItsAuthor();
     void medicationGroupLookup();
+    void searchWindowAddsTheMissingRow_data();
+    void searchWindowAddsTheMissingRow();
     void locationMasksStoreDigits();
 };
 
@@ -127,6 +130,55 @@ void CatalogueTest::searchWindows()
     QCOMPARE(messages.texts, QStringList());
     window->close();
     QCOMPARE(window->LastKey, 41);
+}
+
+void CatalogueTest::searchWindowAddsTheMissingRow_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved: chosen") << true;
+    QTest::newRow("given up: nothing chosen") << false;
+}
+
+// A new office has no medication: the search window used from a prescription
+// opens the register to add it, and the row saved there is the choice.
+void CatalogueTest::searchWindowAddsTheMissingRow()
+{
+    QFETCH(bool, save);
+    TempDatabase db;
+    RecordingMessages messages;
+    TfPesquisarMedicamento search;
+    QVERIFY(ShowActive(search));
+    QCOMPARE(search.DataSet->rowCount(), 0);
+    QVERIFY(search.newRowCommand() && search.newRowCommand()->isVisible());
+
+    bool drove = false;
+    QTimer::singleShot(100, [&] {
+        auto* adding = qobject_cast<TfCadastrarMedicamento*>(QApplication::activeModalWidget());
+        if (!adding)
+            return;
+        drove = true;
+        const auto closing = qScopeGuard([adding] { adding->close(); });   // a failed check never blocks the test
+        // It comes up including, once it has listed its rows.
+        for (int waited = 0; adding->CurrentOperation != u"I" && waited < 5000; waited += 20)
+            QTest::qWait(20);
+        QCOMPARE(adding->CurrentOperation, QString("I"));
+        if (save) {
+            TypeKeys(adding->findChild<QLineEdit*>("edNOME"), QString::fromUtf8("Dipirona Sódica 500 mg"));
+            adding->findChild<QLineEdit*>("edID_GRUPO_MEDICAMENTO")->setText("1");
+            QTest::keyClick(adding, Qt::Key_F5);
+            QCOMPARE(adding->CurrentOperation, QString());
+        } else {
+            QTest::keyClick(adding, Qt::Key_F6);
+        }
+    });
+    QTest::keyClick(&search, Qt::Key_F2);
+    QVERIFY(drove);
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" / ")));
+    QCOMPARE(Count("select count(*) from MEDICAMENTO"), save ? 1 : 0);
+    QCOMPARE(search.isVisible(), !save);
+    QCOMPARE(search.ChosenKey(), save ? QString("1") : QString());
+    QCOMPARE(search.LastKey, 41);
+    search.close();
 }
 
 void CatalogueTest::standardPattern_data()

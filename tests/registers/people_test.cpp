@@ -51,6 +51,8 @@ class PeopleTest : public QObject {
     Q_OBJECT
 private slots:
     void patientIncludeSaveSearch();
+    void patientSearchAsPeopleType_data();
+    void patientSearchAsPeopleType();
     void patientRequiredFields_data();
     void patientRequiredFields();
     void professionalRequiredFields_data();
@@ -88,19 +90,33 @@ void PeopleTest::patientIncludeSaveSearch()
     w.recordTabs()->setCurrentWidget(w.complementPage());
     TypeMasked(Field<QLineEdit>(w, "CPF"), "12345678900");
     w.notesEdit()->setPlainText(QString::fromUtf8("Alérgica a 'dipirona'"));
+    // A CPF whose check digits do not match is saved only when the user says so (No by default).
+    const QString doubtfulCpf = QString::fromUtf8("Os dígitos verificadores do CPF \"123.456.789-00\" não conferem: "
+                                                  "o número parece ter sido digitado errado.\nSalvar assim mesmo?");
+    w.recordTabs()->setCurrentWidget(w.registrationPage());
+    messages.answers = {false};
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(messages.texts, QStringList{doubtfulCpf});
+    QCOMPARE(messages.questionDefaults, QList<bool>{false});
+    QCOMPARE(Value("select count(*) from PACIENTE"), QString("0"));
+    QCOMPARE(w.recordTabs()->currentWidget(), w.complementPage());
+    QTRY_COMPARE(FocusedName(), QString("edCPF"));
+    messages.clear();
+    messages.answers = {true};
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(messages.texts, QStringList{doubtfulCpf});
+    messages.clear();
     QCOMPARE(w.keyEdit()->text(), QString("1"));
     QCOMPARE(Value("select NOME || '|' || CPF || '|' || ID_CONVENIO || '|' || DT_NASCIMENTO || '|' || COMPLEMENTO"
                    " from PACIENTE where ID_PACIENTE = 1"),
              name + QString::fromUtf8("|12345678900|1|1980-03-02|Alérgica a 'dipirona'"));
 
-    // A second patient with the same CPF and another plan, chosen by its number.
+    // A second patient, with a sound CPF and another plan, chosen by its number.
     Execute({"insert into CONVENIO (ID_CONVENIO, NOME_CURTO) values (2, 'Saúde Já')"});
     QTest::keyClick(&w, Qt::Key_F2);
     TypeKeys(w.nameEdit(), "Rui");
     w.recordTabs()->setCurrentWidget(w.complementPage());
-    TypeMasked(Field<QLineEdit>(w, "CPF"), "12345678900");
+    TypeMasked(Field<QLineEdit>(w, "CPF"), "12345678909");
     w.planEdit()->setFocus();
     w.planEdit()->selectAll();
     QTest::keyClicks(w.planEdit(), "2");
@@ -108,7 +124,7 @@ void PeopleTest::patientIncludeSaveSearch()
     QCOMPARE(w.planNameEdit()->text(), QString::fromUtf8("Saúde Já"));
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(messages.texts, QStringList());
-    QCOMPARE(Value("select count(*) from PACIENTE where CPF = '12345678900'"), QString("2"));
+    QCOMPARE(Value("select count(*) from PACIENTE where CPF starting with '123456789'"), QString("2"));
     QCOMPARE(w.planNameEdit()->text(), QString::fromUtf8("Saúde Já"));
     QCOMPARE(Field<QComboBox>(w, "SEXO")->currentText(), QString());   // the first row's item is not kept
 
@@ -121,6 +137,52 @@ void PeopleTest::patientIncludeSaveSearch()
     QCOMPARE(w.DataSet->rowCount(), 1);
     QCOMPARE(w.nameEdit()->text(), name);
     QCOMPARE(messages.texts, QStringList());
+    w.close();
+}
+
+void PeopleTest::patientSearchAsPeopleType_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");   // ID_PACIENTE, in key order
+    QTest::newRow("no accent finds the accented") << "NOME" << "joao" << QStringList{"1"};
+    QTest::newRow("lower case finds a capital with accent") << "NOME" << "ang" << QStringList{"2"};
+    QTest::newRow("capitals find lower case") << "NOME" << "SOUZA" << QStringList{"2", "3"};
+    QTest::newRow("begins with") << "NOME" << "jo*" << QStringList{"1", "3"};
+    QTest::newRow("begins with, not inside") << "NOME" << "silva*" << QStringList{};
+    QTest::newRow("operator without accents") << "NOME" << "=JOAO DA SILVA" << QStringList{"1"};
+    QTest::newRow("mobile as shown") << "TELEFONE_CELULAR" << "(11) 98765-4321" << QStringList{"1"};
+    QTest::newRow("mobile with blanks") << "TELEFONE_CELULAR" << "11 98765 4321" << QStringList{"1"};
+    QTest::newRow("mobile without area code") << "TELEFONE_CELULAR" << "98765-4321" << QStringList{"1"};
+    QTest::newRow("landline digits") << "TELEFONE_FIXO" << "1130456789" << QStringList{"1", "3"};
+    QTest::newRow("birth date") << "DT_NASCIMENTO" << "02/03/1980" << QStringList{"3"};
+    QTest::newRow("city without accent") << "CIDADE" << "sao paulo" << QStringList{"1", "2"};
+}
+
+// The search box finds people however their names, phones and dates are typed.
+void PeopleTest::patientSearchAsPeopleType()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+    TempDatabase db;
+    RecordingMessages messages;
+    Execute({"insert into PACIENTE (ID_PACIENTE, NOME, TELEFONE_CELULAR, TELEFONE_FIXO, CIDADE, ID_CONVENIO) values "
+             "(1, 'João da Silva', '11987654321', '1130456789', 'São Paulo', 1)",
+             "insert into PACIENTE (ID_PACIENTE, NOME, CIDADE, ID_CONVENIO) values (2, 'Ângela Souza', 'SÃO PAULO', 1)",
+             "insert into PACIENTE (ID_PACIENTE, NOME, TELEFONE_FIXO, DT_NASCIMENTO, ID_CONVENIO) values "
+             "(3, 'Joana Souza Prado', '1130456789', '1980-03-02', 1)"});
+    TfCadastrarPaciente w;
+    QVERIFY(ShowActive(w));
+    w.ChooseSearchColumn(w.grid()->columnOfField(field));
+    w.searchBox()->setText(text);
+    w.RunSearch();
+    QCOMPARE(messages.texts, QStringList());
+    w.DataSet->fetchAll();
+    QStringList keys;
+    for (int row = 0; row < w.grid()->model()->rowCount(); ++row)
+        keys << w.grid()->model()->index(row, w.grid()->columnOfField("ID_PACIENTE")).data().toString();
+    QCOMPARE(keys, found);
     w.close();
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -26,6 +27,7 @@ private slots:
     void professionalNamesTheUser_data();
     void professionalNamesTheUser();
     void passwordSurvivesAlter();
+    void passwordsNeverListed();
 };
 
 void UsersTest::seedUsersAreKept_data()
@@ -148,6 +150,33 @@ void UsersTest::passwordSurvivesAlter()
     QCOMPARE(PasswordHash::Verify("nova senha ", Value("select SENHA_HASH from USUARIO where ID_USUARIO = 3"), QString()),
              PasswordHash::Check::Right);
     QCOMPARE(Value("select count(*) from USUARIO"), QString("4"));
+    w.close();
+}
+
+// The list, its column chooser and its searches never reach the password columns;
+// the accent-blind search still finds users by name.
+void UsersTest::passwordsNeverListed()
+{
+    TempDatabase db;
+    RecordingMessages messages;
+    TfCadastrarUsuario w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList columns;
+    for (int column = 0; column < w.grid()->model()->columnCount(); ++column)
+        columns << w.grid()->fieldAt(column)->name;
+    QCOMPARE(columns, (QStringList{"ID_USUARIO", "ID_PROFISSIONAL", "NOME", "PERFIL", "SITUACAO"}));
+    QVERIFY(!w.ColumnsTitles.join('|').contains("SENHA", Qt::CaseInsensitive));
+
+    const int name = w.grid()->columnOfField("NOME");
+    QTest::mouseClick(w.grid()->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(w.grid()->columnViewportPosition(name) + 5, 5));
+    w.searchBox()->setFocus();
+    TypeKeys(w.searchBox(), QString::fromUtf8("secretária"));
+    QTest::keyClick(w.searchBox(), Qt::Key_Return);
+    QCOMPARE(messages.texts, QStringList());
+    QTRY_COMPARE(w.grid()->model()->rowCount(), 1);
+    QCOMPARE(w.keyEdit()->text(), QString("3"));
     w.close();
 }
 

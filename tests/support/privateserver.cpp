@@ -22,11 +22,22 @@ PrivateServer::~PrivateServer()
         runScript(QStringLiteral("stop"), nullptr);
 }
 
-int PrivateServer::runScript(const QString& command, QString* output)
+void PrivateServer::stopServer() { runScript(QStringLiteral("stop"), nullptr); }
+
+bool PrivateServer::startAgain()
+{
+    QString output;
+    return m_port > 0 && runScript(QStringLiteral("start"), &output, m_port) == 0 && output.trimmed().toInt() == m_port;
+}
+
+int PrivateServer::runScript(const QString& command, QString* output, int port)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUELVO_FB_STATE"), m_dir.path() + QStringLiteral("/server"));
-    environment.remove(QStringLiteral("QUELVO_FB_PORT"));   // a free port, not the tests' server's
+    // A free port, not the tests' server's (or the port it had, to start it again).
+    environment.remove(QStringLiteral("QUELVO_FB_PORT"));
+    if (port > 0)
+        environment.insert(QStringLiteral("QUELVO_FB_PORT"), QString::number(port));
     environment.insert(QStringLiteral("QUELVO_FB_PASSWORD"), m_options.password);
     environment.insert(QStringLiteral("QUELVO_FB_WIRECRYPT"), m_options.wireCrypt);
     QProcess process;

@@ -17,6 +17,10 @@ public:
     PrivateServer& operator=(const PrivateServer&) = delete;
 
     int port() const { return m_port; }
+    // Stops the server (as a power cut or a restart of the office server would) and
+    // starts it again on the same port; false when it did not come back.
+    void stopServer();
+    bool startAgain();
     bool running() const { return m_port > 0; }
     const QString& log() const { return m_log; }
 
@@ -24,7 +28,7 @@ public:
     static QString SourceDir();
 
 private:
-    int runScript(const QString& command, QString* output);
+    int runScript(const QString& command, QString* output, int port = 0);
 
     QTemporaryDir m_dir;
     Options m_options;
