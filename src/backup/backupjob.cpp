@@ -145,23 +145,34 @@ void RestoreFileInto(const BackupTarget& target, const QString& backupFile, cons
         replace);
 }
 
-// Every workstation's status line shows it; a database of an older version
-// without the table simply has no date to show.
-void RecordVerifiedBackup(const BackupTarget& target, const QDateTime& when, const QString& file)
+// Runs one statement on the target's database in a transaction of its own;
+// false when it could not (an older database without the table, say).
+bool WriteQuietly(const BackupTarget& target, const QString& statement, const QVariantList& params)
 {
     try {
         FbDatabase connection;
         connection.attach(Params(target, target.database));
         FbTransaction transaction(connection, FbTransaction::Mode::ReadWrite);
         transaction.start();
-        FbQuery update(transaction);
-        update.prepare(QStringLiteral("update CONTROLE_BACKUP set DT_ULTIMO_BACKUP = cast(? as timestamp), ARQUIVO = ? "
-                                      "where ID = 1"));
-        update.setParams({when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QFileInfo(file).fileName().left(250)});
-        update.execute();
+        FbQuery query(transaction);
+        query.prepare(statement);
+        query.setParams(params);
+        query.execute();
         transaction.commit();
+        return true;
     } catch (const std::exception&) {
+        return false;
     }
+}
+
+// Every workstation's status line shows it; a database of an older version
+// without the table simply has no date to show.
+void RecordVerifiedBackup(const BackupTarget& target, const QDateTime& when, const QString& file)
+{
+    WriteQuietly(target,
+                 QStringLiteral("update CONTROLE_BACKUP set DT_ULTIMO_BACKUP = cast(? as timestamp), ARQUIVO = ? "
+                                "where ID = 1"),
+                 {when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QFileInfo(file).fileName().left(250)});
 }
 
 QVariant TextOrNull(const QString& text, int size)
@@ -175,23 +186,12 @@ QVariant TextOrNull(const QString& text, int size)
 bool RecordInTrail(const BackupTarget& target, const QString& action, const QString& detail)
 {
     const ToolUser user = ToolUserFromEnvironment(QStringLiteral("BackupRestore"));
-    try {
-        FbDatabase connection;
-        connection.attach(Params(target, target.database));
-        FbTransaction transaction(connection, FbTransaction::Mode::ReadWrite);
-        transaction.start();
-        FbQuery insert(transaction);
-        insert.prepare(QStringLiteral("insert into AUDITORIA (ID_USUARIO, USUARIO, PERFIL, ESTACAO, ACAO, DETALHE) "
-                                      "values (?, ?, ?, ?, ?, ?)"));
-        insert.setParams({user.id.isEmpty() ? QVariant() : QVariant(user.id.toInt()), TextOrNull(user.name, 60),
-                          TextOrNull(user.profile, 20), TextOrNull(Audit::Workstation(), 60), action.left(40),
-                          TextOrNull(detail, 120)});
-        insert.execute();
-        transaction.commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return WriteQuietly(target,
+                        QStringLiteral("insert into AUDITORIA (ID_USUARIO, USUARIO, PERFIL, ESTACAO, ACAO, DETALHE) "
+                                       "values (?, ?, ?, ?, ?, ?)"),
+                        {user.id.isEmpty() ? QVariant() : QVariant(user.id.toInt()), TextOrNull(user.name, 60),
+                         TextOrNull(user.profile, 20), TextOrNull(Audit::Workstation(), 60), action.left(40),
+                         TextOrNull(detail, 120)});
 }
 
 bool RecordRestoreInTrail(const BackupTarget& target, const QString& backupFile, const QString& copyBeside)

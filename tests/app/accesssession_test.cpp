@@ -1,7 +1,8 @@
 // The lock after a time without keyboard or mouse, over a window being edited:
-// the same user's password brings everything back as it was; another user logs
-// in only after the first one's changes were saved or explicitly dropped. And
-// the audit window: its filters, and its exports read back.
+// the certificates' passphrases are forgotten; the same user's password brings
+// everything back as it was; another user logs in only after the first one's
+// changes were saved or explicitly dropped. And the audit window: its filters,
+// and its exports read back.
 #include "../documents/readback.h"
 #include "app/auditreport.h"
 #include "app/profilerules.h"
@@ -18,6 +19,7 @@
 #include "recordingmessages.h"
 #include "forms/tbzdbgrid.h"
 #include "registers/tfcadastrarexame.h"
+#include "signing/passphrasememory.h"
 #include "tempdatabase.h"
 #include "testhelpers.h"
 #include "testregistry.h"
@@ -138,9 +140,14 @@ private slots:
             if (!ok)
                 problems << what;
         };
+        // A certificate's passphrase remembered in the session.
+        const QString certificate = "/home/ines/Certificados/ines.pfx";
+        RememberPassphrase(certificate, "frase do certificado");
         bool reached = false;
         OnLockDialog([&](TfBloqueio& dialog) {
             reached = true;
+            bool known = true;
+            expect(RememberedPassphrase(certificate, &known).isEmpty() && !known, "passphrase kept under the lock");
             expect(lock.cover() && lock.cover()->isVisible() && lock.cover()->geometry() == main.rect(), "cover");
             expect(dialog.lblUsuario->text() == "Usuário 3 - Secretaria", dialog.lblUsuario->text());
             expect(description->text() == before + " (revisto)", "text behind the cover: " + description->text());
