@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TfBloqueio::TfBloqueio(QWidget* parent) : TfzForm(QStringLiteral("fBloqueio"), parent), m_dac(std::make_unique<TfDAC>())
@@ -51,6 +52,16 @@ TfBloqueio::TfBloqueio(QWidget* parent) : TfzForm(QStringLiteral("fBloqueio"), p
 }
 
 TfBloqueio::~TfBloqueio() = default;
+
+void TfBloqueio::FormShow()
+{
+    TfzForm::FormShow();
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = over ? over->geometry() : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        move(area.center() - rect().center());
+    edSenha->setFocus(Qt::OtherFocusReason);
+}
 
 void TfBloqueio::reject() {}
 

@@ -29,6 +29,7 @@ public slots:
     void btnDesbloquearClick();
 
 protected:
+    void FormShow() override;   // centred over the covered windows
     void reject() override;   // Esc and the title bar's close keep the lock
 
 private:
