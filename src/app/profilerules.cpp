@@ -20,6 +20,7 @@ constexpr ProfileRow ProfileTable[] = {
     {"acProfissionalAgenda", {true, true, true, false}},
     {"acPacienteAgenda", {true, true, true, false}},
     {"acCadastrarUsuario", {true, false, false, false}},
+    {"acAuditoria", {true, false, false, false}},
 };
 
 const ProfileRow* FindRow(const QString& actionName)

@@ -19,10 +19,14 @@ public:
 
 protected:
     void IncludeDefaults() override;
+    // Each patient whose record comes on screen is recorded in the trail, once
+    // per stay, after the window has shown it.
+    void CurrentRecordChanged() override;
 
 private:
     QLineEdit* m_plan;
     QLineEdit* m_planName;
     IdLookup* m_planLookup;
     QPlainTextEdit* m_notes;
+    QString m_recordedPatient;
 };

@@ -218,7 +218,7 @@ private slots:
         const QStringList agenda = {"acAgendar", "acEmitirReceita", "acEmitirAtestado", "acSolicitarExame",
                                     "acEmitirRecibo", "acProfissionalAgenda", "acPacienteAgenda"};
         QTest::newRow("Gestor") << "Gestor"
-                                << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente", "acCadastrarUsuario"};
+                                << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente", "acCadastrarUsuario", "acAuditoria"};
         QTest::newRow("Profissional") << "Profissional"
                                       << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente"};
         QTest::newRow("Secretaria") << "Secretaria" << agenda;
@@ -235,7 +235,7 @@ private slots:
         QFETCH(QStringList, enabled);
         const QStringList controlled = {"acAgendar", "acRealizarConsulta", "acHistoricoPaciente", "acEmitirReceita",
                                         "acEmitirAtestado", "acSolicitarExame", "acEmitirRecibo",
-                                        "acProfissionalAgenda", "acPacienteAgenda", "acCadastrarUsuario"};
+                                        "acProfissionalAgenda", "acPacienteAgenda", "acCadastrarUsuario", "acAuditoria"};
         Frame frame;
         TfMain& window = *frame.window;
         QCOMPARE(FakeLogin::shown, 1);
