@@ -1,6 +1,7 @@
 #include "agenda/appointmentstore.h"
-#include "core/messageservice.h"
 
+#include "agenda/appointmentnotices.h"
+#include "core/messageservice.h"
 #include "data/agendaevents.h"
 #include "data/fberror.h"
 #include "data/fbquery.h"
@@ -102,6 +103,15 @@ std::optional<std::pair<int, QDate>> StoredDay(TfDAC& module, int idAgenda)
     return std::make_pair(query.value(0).toInt(), query.value(1).toDateTime().date());
 }
 
+QDateTime StoredStart(TfDAC& module, int idAgenda)
+{
+    FbQuery query(module.ADUpdateTransaction);
+    query.prepare(QStringLiteral("select HH_INICIAL from AGENDA where ID_AGENDA = ?"));
+    query.setParams({idAgenda});
+    query.open();
+    return query.next() ? query.value(0).toDateTime() : QDateTime();
+}
+
 // Every open day agenda of these days hears of the change when it is committed.
 void PostDayChanged(TfDAC& module, const std::optional<std::pair<int, QDate>>& before, int idProfissional,
                     const QDate& date)
@@ -133,8 +143,13 @@ int SaveAppointment(TfDAC& module, AppointmentRecord& record)
     if (record.idAgenda > 0) {
         UnitOfWork work(module);
         const auto before = StoredDay(module, record.idAgenda);
+        const QDateTime startBefore = StoredStart(module, record.idAgenda);
         Write(module, record, false);
         PostDayChanged(module, before, record.idProfissional, record.inicio.date());
+        if (before && (startBefore != record.inicio || before->first != record.idProfissional))
+            QueueChangeNotices(module, record.idAgenda, QDateTime::currentDateTime());
+        else if (!before)
+            QueueBookingNotices(module, record.idAgenda, QDateTime::currentDateTime());
         work.commit();
         return record.idAgenda;
     }
@@ -166,6 +181,7 @@ int SaveAppointment(TfDAC& module, AppointmentRecord& record)
                 throw;
             }
             PostAgendaEvent(module.ADUpdateTransaction, candidate.idProfissional, candidate.inicio.date());
+            QueueBookingNotices(module, candidate.idAgenda, QDateTime::currentDateTime());
         },
         options);
     record = candidate;
@@ -176,6 +192,7 @@ void DeleteAppointment(TfDAC& module, int idAgenda)
 {
     UnitOfWork work(module);
     const auto before = StoredDay(module, idAgenda);
+    QueueCancellationNotice(module, idAgenda, QDateTime::currentDateTime());
     module.ComandoExecute(QStringLiteral(" delete from AGENDA   where ID_AGENDA = ?"), {idAgenda}, Update);
     if (before)
         PostAgendaEvent(module.ADUpdateTransaction, before->first, before->second);
@@ -186,6 +203,7 @@ void InsertAppointmentRow(TfDAC& module, const AppointmentRecord& record)
 {
     Write(module, record, true);
     PostAgendaEvent(module.ADUpdateTransaction, record.idProfissional, record.inicio.date());
+    QueueBookingNotices(module, record.idAgenda, QDateTime::currentDateTime());
 }
 
 bool AskAndDeleteAppointment(TfDAC& module, int idAgenda)

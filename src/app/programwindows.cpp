@@ -11,6 +11,7 @@
 #include "app/tfhistoricoversoes.h"
 #include "app/tfinformacoes.h"
 #include "doccenter/tfcentraldocumentos.h"
+#include "notices/tflembretes.h"
 #include "app/tflogin.h"
 #include "app/tfpreferences.h"
 #include "app/tfsobre.h"
@@ -86,6 +87,7 @@ void RegisterProgramWindows()
     Register<TfCadastrarUsuario>("acCadastrarUsuario");
     Register<TfAgendar>("acAgendar");
     Register<TfConsultar>("acRealizarConsulta");
+    Register<TfLembretes>("acLembretes");
     Register<TfAtualizarVersao>("acAtualizarVersao");
     RegisterDocumentWindows();
     RegisterDocumentCenter();

@@ -1,6 +1,7 @@
 #include "data/schemascripts.h"
 
 #include "data/agendaextrasschema.h"
+#include "data/noticesschema.h"
 
 #include <QDate>
 
@@ -438,11 +439,14 @@ UPDATE CONTROLE_VERSAO SET ID_VERSAO = 4 WHERE ID = 1;
 QStringList SchemaScripts()
 {
     return {QString(), QString::fromUtf8(SchemaScript1), QString::fromUtf8(SchemaScript2), AgendaExtrasSchemaScript(),
-            QString::fromUtf8(SchemaScriptQuantity)};
+            QString::fromUtf8(SchemaScriptQuantity),
+            // Step 5 belongs to the passwords and access trail, written apart.
+            QString(), NoticesSchemaScript()};
 }
 
 QStringList DataScripts()
 {
     return {QString(), QString::fromUtf8(DataScript1), QString::fromUtf8(DataScript2),
-            AgendaExtrasDataScript(QDate::currentDate().year(), 3), QString::fromUtf8(DataScriptQuantity)};
+            AgendaExtrasDataScript(QDate::currentDate().year(), 3), QString::fromUtf8(DataScriptQuantity),
+            QString(), NoticesDataScript(6)};
 }

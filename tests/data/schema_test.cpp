@@ -70,9 +70,11 @@ private slots:
         QCOMPARE(module.GetTableValue("LOCAL", "ID_LOCAL", "1", "NOME", "Default"), QString("<Nome>"));
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
                  QString("Gestor;Gestor;Ativo"));
-        // The first version's 20 tables, the backup's control row, the holiday register and the notices.
+        // The first version's 20 tables, the backup's control row, the holiday register, the notices
+        // and their templates (one per kind).
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
-                 QString("23"));
+                 QString("24"));
+        QCOMPARE(Count(module, "MODELO_AVISO"), 4);
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
                                       "'FOREIGN KEY'",
                                       "Default"),
@@ -130,7 +132,9 @@ private slots:
         TempDatabase db;
         // What the schema before had.
         Execute({"alter table ITEM_RECEITA drop QUANTIDADE", "drop index IX_PACIENTE_NOME_PTBR",
-                 "drop index IX_PROFISSIONAL_NOME_PTBR", "drop index IX_MEDICAMENTO_NOME_PTBR"});
+                 "drop index IX_PROFISSIONAL_NOME_PTBR", "drop index IX_MEDICAMENTO_NOME_PTBR",
+                 "drop table MODELO_AVISO", "drop index IDX_AVISO_HH_INICIAL",
+                 "alter table AVISO drop HH_INICIAL, drop HH_FINAL, drop ID_PACIENTE, drop ID_PROFISSIONAL"});
         Execute({"update EXAME set DESCRICAO = '" + examName + "' where ID_EXAME = 20",
                  "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
                  "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Rui', 1)",
@@ -144,6 +148,11 @@ private slots:
         TfDAC module;
         QCOMPARE(VersionRow(module), Row(SchemaVersion, "4"));
         QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), afterwards);
+        // The notices' templates arrive with their days before, the reminder's one by default.
+        QCOMPARE(module.ComandoSelect("select list(TIPO || '=' || coalesce(DIAS_ANTES, -1), ';') from "
+                                      "(select TIPO, DIAS_ANTES from MODELO_AVISO order by TIPO)",
+                                      "Default"),
+                 QString("Alteração=-1;Cancelamento=-1;Confirmação=-1;Lembrete=1"));
         QCOMPARE(module.ComandoSelect("select NO_MEDICAMENTO || '|' || coalesce(QUANTIDADE, -1) from ITEM_RECEITA",
                                       "Default"),
                  QString("Dipirona|-1"));
