@@ -107,7 +107,7 @@ PreparedNotice PrepareNotice(TfDAC& module, const NoticeKey& key, const QString&
     values.paciente = patient;
     values.profissional = professional;
     values.data = DateText(start.date());
-    values.diaSemana = WeekdayName(start.date()).toLower();
+    values.diaSemana = BrazilianLocale().dayName(start.date().dayOfWeek()).toLower(); // "terça-feira"
     values.hora = start.time().toString(QStringLiteral("HH:mm"));
     values.consultorio = office.name;
     values.endereco = office.address;

@@ -3,6 +3,7 @@
 #include "core/programend.h"
 #include "data/tfdac.h"
 #include "doccenter/accountsettings.h"
+#include "notices/noticelist.h"
 #include "notices/noticesender.h"
 
 #include <QThread>
@@ -41,6 +42,15 @@ bool NoticeWorker::start(const EmailAccount& account, const QString& password, Q
     m_thread.reset(QThread::create([this, password] { run(password); }));
     m_thread->start();
     return true;
+}
+
+bool NoticeWorker::startChosenAccountWithoutPassword()
+{
+    const QString alias = NoticeAccountAlias();
+    if (running() || alias.isEmpty())
+        return running();
+    const EmailAccount account = ReadEmailAccount(EmailsIniPath(), alias);
+    return !account.authenticates() && !account.smtp.trimmed().isEmpty() && start(account, QString());
 }
 
 void NoticeWorker::stop()

@@ -25,6 +25,9 @@ public:
     // Starts sending through the account (connecting here, on the caller's
     // thread); false with the reason in *problem when it cannot.
     bool start(const EmailAccount& account, const QString& password, QString* problem = nullptr);
+    // At start: sends through the account chosen in "Lembretes" when it asks no
+    // password; one that does waits for the password typed there.
+    bool startChosenAccountWithoutPassword();
     void stop();
     void sendNow();
     bool running() const { return m_thread != nullptr; }
