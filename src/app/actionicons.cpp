@@ -21,6 +21,8 @@ const QHash<QString, QString>& Pictures()
         {u"acCadastrarModeloAtestado"_qs, u"application-certificate"_qs},
         {u"acCadastrarExame"_qs, u"applications-education-science"_qs},
         {u"acAgendar"_qs, u"office-calendar"_qs},
+        {u"acLembretes"_qs, u"internet-mail"_qs},
+        {u"acFeriados"_qs, u"x-office-calendar"_qs},
         {u"acRealizarConsulta"_qs, u"preferences-smart-status"_qs},
         {u"acHistoricoPaciente"_qs, u"preferences-log"_qs},
         {u"acEmitirReceita"_qs, u"accessories-text-editor"_qs},

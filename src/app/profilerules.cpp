@@ -11,6 +11,7 @@ struct ProfileRow {
 
 constexpr ProfileRow ProfileTable[] = {
     {"acAgendar", {true, true, true, false}},
+    {"acLembretes", {true, true, true, false}},
     {"acRealizarConsulta", {true, true, false, false}},
     {"acHistoricoPaciente", {true, true, false, false}},
     {"acEmitirReceita", {true, true, true, false}},

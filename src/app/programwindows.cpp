@@ -3,6 +3,7 @@
 #include "agenda/appointmenteditor.h"
 #include "agenda/tfagendar.h"
 #include "agenda/tfconsultar.h"
+#include "agenda/tfferiados.h"
 #include "agenda/tfparametrizarprofissional.h"
 #include "app/actionwindows.h"
 #include "app/documentwindows.h"
@@ -88,6 +89,7 @@ void RegisterProgramWindows()
     Register<TfAgendar>("acAgendar");
     Register<TfConsultar>("acRealizarConsulta");
     Register<TfLembretes>("acLembretes");
+    Register<TfFeriados>("acFeriados");
     Register<TfAtualizarVersao>("acAtualizarVersao");
     RegisterDocumentWindows();
     RegisterDocumentCenter();
