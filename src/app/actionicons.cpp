@@ -31,6 +31,7 @@ const QHash<QString, QString>& Pictures()
         {u"acEmitirRecibo"_qs, u"homebank"_qs},
         {u"acProfissionalAgenda"_qs, u"x-office-calendar"_qs},
         {u"acPacienteAgenda"_qs, u"x-office-contact"_qs},
+        {u"acListaLigacoes"_qs, u"x-office-contact"_qs},
         {u"acPreferences"_qs, u"preferences-system"_qs},
         {u"acBackupRestore"_qs, u"preferences-system-backup"_qs},
         {u"acCentralDocumentos"_qs, u"internet-mail"_qs},

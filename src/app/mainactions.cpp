@@ -55,6 +55,7 @@ const QList<MainActionDef>& MainActions()
         Tab("acEmitirRecibo", u"Emitir Recibos"_qs),
         Tab("acProfissionalAgenda", u"Profissional/Agenda"_qs),
         Tab("acPacienteAgenda", u"Paciente/Agenda"_qs),
+        Tab("acListaLigacoes", u"Lista de Ligações"_qs),
         Modal("acPreferences", u"Preferências"_qs),
         Command("acBackupRestore", u"Backup/Restore"_qs),
         Tab("acCentralDocumentos", u"Central Documentos"_qs),
@@ -104,7 +105,7 @@ const QList<GroupSpec>& GroupBarGroups()
         {u"RzGroup3"_qs, u"Consulta"_qs, {u"acRealizarConsulta"_qs, u"acHistoricoPaciente"_qs}},
         {u"RzGroup4"_qs, u"Emissão"_qs,
          {u"acEmitirReceita"_qs, u"acSolicitarExame"_qs, u"acEmitirAtestado"_qs, u"acEmitirRecibo"_qs}},
-        {u"RzGroup5"_qs, u"Relatórios"_qs, {u"acProfissionalAgenda"_qs, u"acPacienteAgenda"_qs}},
+        {u"RzGroup5"_qs, u"Relatórios"_qs, {u"acProfissionalAgenda"_qs, u"acPacienteAgenda"_qs, u"acListaLigacoes"_qs}},
     };
     return groups;
 }

@@ -20,6 +20,7 @@ constexpr ProfileRow ProfileTable[] = {
     {"acEmitirRecibo", {true, true, true, false}},
     {"acProfissionalAgenda", {true, true, true, false}},
     {"acPacienteAgenda", {true, true, true, false}},
+    {"acListaLigacoes", {true, true, true, false}},
     {"acCadastrarUsuario", {true, false, false, false}},
 };
 

@@ -218,7 +218,8 @@ private slots:
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QStringList>("enabled");   // of the actions the table controls
         const QStringList agenda = {"acAgendar", "acLembretes", "acEmitirReceita", "acEmitirAtestado",
-                                    "acSolicitarExame", "acEmitirRecibo", "acProfissionalAgenda", "acPacienteAgenda"};
+                                    "acSolicitarExame", "acEmitirRecibo", "acProfissionalAgenda", "acPacienteAgenda",
+                                    "acListaLigacoes"};
         QTest::newRow("Gestor") << "Gestor"
                                 << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente", "acCadastrarUsuario"};
         QTest::newRow("Profissional") << "Profissional"
@@ -237,7 +238,8 @@ private slots:
         QFETCH(QStringList, enabled);
         const QStringList controlled = {"acAgendar", "acLembretes", "acRealizarConsulta", "acHistoricoPaciente", "acEmitirReceita",
                                         "acEmitirAtestado", "acSolicitarExame", "acEmitirRecibo",
-                                        "acProfissionalAgenda", "acPacienteAgenda", "acCadastrarUsuario"};
+                                        "acProfissionalAgenda", "acPacienteAgenda", "acListaLigacoes",
+                                        "acCadastrarUsuario"};
         Frame frame;
         TfMain& window = *frame.window;
         QCOMPARE(FakeLogin::shown, 1);

@@ -91,7 +91,7 @@ private slots:
         QFETCH(QStringList, words);
         QFETCH(QString, message);
         TempDatabase db;
-        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), 8);
+        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), 9);
         Execute({"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Dra. Inês D''Ávila', 1)",
                  "insert into PACIENTE (ID_PACIENTE, NOME, CPF, ID_CONVENIO) values (1, 'João Conceição', "
                  "'98765432100', 1)",
@@ -148,8 +148,8 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
-    // "Emitir Recibos", "Profissional/Agenda" and "Paciente/Agenda" open their
-    // windows as tabs of the main window, once each.
+    // "Emitir Recibos", the listings, "Lembretes", "Feriados" and the issuing
+    // windows open as tabs of the main window, once each.
     void actionsOpenTabs_data()
     {
         QTest::addColumn<QString>("action");
@@ -158,6 +158,9 @@ private slots:
         QTest::newRow("recibos") << "acEmitirRecibo" << "fEmitirRecibo" << "Emitir Recibos";
         QTest::newRow("profissional") << "acProfissionalAgenda" << "fRptProfissionalAgenda" << "Lista Profissional / Agenda";
         QTest::newRow("paciente") << "acPacienteAgenda" << "fRptPacienteAgenda" << "Lista Paciente / Agenda";
+        QTest::newRow("ligações") << "acListaLigacoes" << "fRptListaLigacoes" << "Lista de Ligações";
+        QTest::newRow("lembretes") << "acLembretes" << "fLembretes" << "Lembretes";
+        QTest::newRow("feriados") << "acFeriados" << "fFeriados" << "Feriados";
         QTest::newRow("receitas") << "acEmitirReceita" << "fEmitirReceita" << "Emitir Receitas";
         QTest::newRow("exames") << "acSolicitarExame" << "fSolicitarExame" << "Solicitar Exames";
         QTest::newRow("atestados") << "acEmitirAtestado" << "fEmitirAtestado" << "Emitir Atestados";

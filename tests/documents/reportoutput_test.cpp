@@ -66,7 +66,7 @@ private slots:
         ReportsFolder = m_folder.filePath("Reports/");
         WorkFolder = m_folder.filePath("Work/");
         QVERIFY(QDir().mkpath(WorkFolder));
-        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), 8);
+        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), 9);
     }
 
     void formatKeys_data()
