@@ -116,27 +116,17 @@ void SendTwoHundred(benchmark::State& state)
             if (sent + failed >= Count)
                 loop.quit();
         });
-        QElapsedTimer sinceTick;
-        qint64 longestNs = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
-            sinceTick.restart();
-        });
+        StallWatch stalls;
         QTimer::singleShot(120000, &loop, &QEventLoop::quit);
         state.ResumeTiming();
         QElapsedTimer wall;
         wall.start();
-        ticker.start();
-        sinceTick.start();
+        stalls.start();
         worker.start(account, QString());
         loop.exec();
-        worker.stop();
-        ticker.stop();
+        SendStallMs = stalls.stop();
         SendSeconds = wall.nsecsElapsed() / 1e9;
-        SendStallMs = std::max(longestNs, sinceTick.nsecsElapsed()) / 1e6;
+        worker.stop();
         if (sent != Count) {
             state.SkipWithError(qPrintable(QString("%1 enviados, %2 com falha").arg(sent).arg(failed)));
             return;

@@ -525,6 +525,29 @@ ask_value() {   # question, default, value from the environment
   echo "${answer:-$2}"
 }
 
+# The administrator's connection for a job on this machine, readable by its owner only.
+write_service_anydac() {
+  (
+    umask 077
+    printf '%s\n' "[Firebird]" "ConnectionName=QUELVO" "ServerType=server" "Port=$PORT" "" \
+      "[QUELVO]" "Server=localhost" "Database=$TARGET" "User_Name=SYSDBA" "Password=$PASSWORD" >"$1"
+  )
+  chmod 600 "$1"
+}
+
+# A one-shot service and its timer, enabled at once on the real installation.
+install_timer() {   # units folder, name, working folder, user (empty: root), command, service text, timer text, OnCalendar, Persistent
+  printf '%s\n' "[Unit]" "Description=$6" "After=network.target firebird3.0.service" "" \
+    "[Service]" "Type=oneshot" "UMask=0077" "WorkingDirectory=$3" ${4:+"User=$4"} "ExecStart=$5" \
+    >"$1/$2.service"
+  printf '%s\n' "[Unit]" "Description=$7" "" "[Timer]" "OnCalendar=$8" "Persistent=$9" "" \
+    "[Install]" "WantedBy=timers.target" >"$1/$2.timer"
+  if [ -z "$PRIVATE_ROOT" ] && command -v systemctl >/dev/null 2>&1; then
+    systemctl daemon-reload
+    systemctl enable --now "$2.timer" >/dev/null
+  fi
+}
+
 install_backup_timer() {
   local time keep dir tool units conf_dir
   if [ -n "$PRIVATE_ROOT" ]; then conf_dir="$PRIVATE_ROOT/backup"; else conf_dir=/etc/quelvo2016-backup; fi
@@ -552,26 +575,11 @@ install_backup_timer() {
   fi
   mkdir -p "$units" "$conf_dir" "$dir"
   chmod 700 "$conf_dir" "$dir"
-  (
-    umask 077
-    printf '%s\n' "[Firebird]" "ConnectionName=QUELVO" "ServerType=server" "Port=$PORT" "" \
-      "[QUELVO]" "Server=localhost" "Database=$TARGET" "User_Name=SYSDBA" "Password=$PASSWORD" \
-      >"$conf_dir/anydac.ini"
-  )
-  chmod 600 "$conf_dir/anydac.ini"
-  printf '%s\n' "[Unit]" \
-    "Description=Quelvo 2016: backup verificado do banco de dados do consultório" \
-    "After=network.target firebird3.0.service" "" \
-    "[Service]" "Type=oneshot" "UMask=0077" "WorkingDirectory=$conf_dir" \
-    "ExecStart=\"$tool\" --backup --connection \"$conf_dir/anydac.ini\" --database \"$TARGET\" --folder \"$dir\" --keep $keep" \
-    >"$units/quelvo2016-backup.service"
-  printf '%s\n' "[Unit]" "Description=Quelvo 2016: backup diário às $time" "" \
-    "[Timer]" "OnCalendar=*-*-* $time:00" "Persistent=true" "" \
-    "[Install]" "WantedBy=timers.target" >"$units/quelvo2016-backup.timer"
-  if [ -z "$PRIVATE_ROOT" ] && command -v systemctl >/dev/null 2>&1; then
-    systemctl daemon-reload
-    systemctl enable --now quelvo2016-backup.timer >/dev/null
-  fi
+  write_service_anydac "$conf_dir/anydac.ini"
+  install_timer "$units" quelvo2016-backup "$conf_dir" "" \
+    "\"$tool\" --backup --connection \"$conf_dir/anydac.ini\" --database \"$TARGET\" --folder \"$dir\" --keep $keep" \
+    "Quelvo 2016: backup verificado do banco de dados do consultório" \
+    "Quelvo 2016: backup diário às $time" "*-*-* $time:00" true
   say "Backup diário às $time em $dir (mantidos $keep; o registro fica em $dir/BackupRestore.log)."
 }
 
@@ -652,34 +660,21 @@ install_notices_timer() {
   fi
   mkdir -p "$units" "$conf_dir"
   chmod 700 "$conf_dir"
+  if [ -n "$PASSWORD" ]; then write_service_anydac "$conf_dir/anydac.ini"; else
+    (umask 077; cat "$backup_ini" >"$conf_dir/anydac.ini"); fi
   (
     umask 077
-    if [ -n "$PASSWORD" ]; then
-      printf '%s\n' "[Firebird]" "ConnectionName=QUELVO" "ServerType=server" "Port=$PORT" "" \
-        "[QUELVO]" "Server=localhost" "Database=$TARGET" "User_Name=SYSDBA" "Password=$PASSWORD" \
-        >"$conf_dir/anydac.ini"
-    else
-      cat "$backup_ini" >"$conf_dir/anydac.ini"
-    fi
     cat "$NOTICES_INI" >"$conf_dir/emails.ini"
     if [ -n "$NOTICES_PASSWORD_FILE" ]; then cat "$NOTICES_PASSWORD_FILE" >"$conf_dir/senha-email"; fi
   )
   chmod 600 "$conf_dir"/*
   [ -n "$PRIVATE_ROOT" ] || chown -R "$user:" "$conf_dir"
-  printf '%s\n' "[Unit]" \
-    "Description=Quelvo 2016: avisos de consulta por e-mail" \
-    "After=network-online.target firebird3.0.service" "" \
-    "[Service]" "Type=oneshot" "UMask=0077" "WorkingDirectory=$conf_dir" \
-    $( [ -n "$PRIVATE_ROOT" ] || echo "User=$user" ) \
-    "ExecStart=\"$tool\" --pasta \"$conf_dir\" --conta \"$NOTICES_ALIAS\"$( [ -f "$conf_dir/senha-email" ] && printf ' --senha-arquivo "%s"' "$conf_dir/senha-email")" \
-    >"$units/quelvo2016-lembretes.service"
-  printf '%s\n' "[Unit]" "Description=Quelvo 2016: avisos de consulta a cada 10 minutos" "" \
-    "[Timer]" "OnCalendar=*:0/10" "Persistent=false" "" \
-    "[Install]" "WantedBy=timers.target" >"$units/quelvo2016-lembretes.timer"
-  if [ -z "$PRIVATE_ROOT" ] && command -v systemctl >/dev/null 2>&1; then
-    systemctl daemon-reload
-    systemctl enable --now quelvo2016-lembretes.timer >/dev/null
-  fi
+  local password_option=""
+  [ ! -f "$conf_dir/senha-email" ] || password_option=" --senha-arquivo \"$conf_dir/senha-email\""
+  install_timer "$units" quelvo2016-lembretes "$conf_dir" "$( [ -n "$PRIVATE_ROOT" ] || echo "$user")" \
+    "\"$tool\" --pasta \"$conf_dir\" --conta \"$NOTICES_ALIAS\"$password_option" \
+    "Quelvo 2016: avisos de consulta por e-mail" "Quelvo 2016: avisos de consulta a cada 10 minutos" \
+    "*:0/10" false
   say "Lembretes por e-mail a cada 10 minutos pela conta \"$NOTICES_ALIAS\", como o usuário $user."
   say "A senha do e-mail fica só em $conf_dir/senha-email (legível apenas por $user), nunca no banco de dados."
 }

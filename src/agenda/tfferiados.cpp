@@ -2,14 +2,15 @@
 
 #include "agenda/holidaystore.h"
 #include "core/messageservice.h"
+#include "core/formats.h"
 #include "data/tfdac.h"
+#include "forms/listtable.h"
 
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,13 +69,7 @@ TfFeriados::TfFeriados(QWidget* parent)
     top->addWidget(btnNacionais);
     body->addLayout(top);
 
-    grdFeriados = new QTableWidget(0, 3, this);
-    grdFeriados->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Dia"), QStringLiteral("Descrição")});
-    grdFeriados->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdFeriados->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdFeriados->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdFeriados->verticalHeader()->hide();
-    grdFeriados->horizontalHeader()->setStretchLastSection(true);
+    grdFeriados = NewListTable(this, {QStringLiteral("Data"), QStringLiteral("Dia"), QStringLiteral("Descrição")});
     body->addWidget(grdFeriados, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -107,10 +102,9 @@ void TfFeriados::Atualizar()
     grdFeriados->setRowCount(int(m_holidays.size()));
     for (int r = 0; r < m_holidays.size(); ++r) {
         const Holiday& holiday = m_holidays.at(r);
-        grdFeriados->setItem(r, 0, new QTableWidgetItem(holiday.date.toString(QStringLiteral("dd/MM/yyyy"))));
-        grdFeriados->setItem(r, 1, new QTableWidgetItem(QLocale(QLocale::Portuguese, QLocale::Brazil)
-                                                            .dayName(holiday.date.dayOfWeek())));
-        grdFeriados->setItem(r, 2, new QTableWidgetItem(holiday.name));
+        SetListRow(grdFeriados, r,
+                   {holiday.date.toString(QStringLiteral("dd/MM/yyyy")),
+                    BrazilianLocale().dayName(holiday.date.dayOfWeek()), holiday.name});
     }
     grdFeriados->resizeColumnsToContents();
     btnAlterar->setEnabled(!m_holidays.isEmpty());

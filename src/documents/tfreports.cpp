@@ -111,6 +111,17 @@ QVariantMap RowValues(const DocumentRecord& record, const QStringList& columns)
     return values;
 }
 
+// A listed appointment: its time as DT_AGENDA and the phones the secretary
+// calls to confirm, in their shape, as FONE_PACIENTE.
+DocumentRecord AgendaRow(const FbQuery& query)
+{
+    DocumentRecord row = DocumentRecord::FromQuery(query);
+    row.insert(QStringLiteral("DT_AGENDA"), row.value(QStringLiteral("HH_INICIAL")));
+    row.insert(QStringLiteral("FONE_PACIENTE"), PatientPhonesText(row.trimmed(QStringLiteral("CELULAR_PACIENTE")),
+                                                                  row.trimmed(QStringLiteral("FIXO_PACIENTE"))));
+    return row;
+}
+
 } // namespace
 
 TfReports::TfReports(QObject* parent)
@@ -360,11 +371,7 @@ QString TfReports::AgendaListing(bool byPatient, const QString& id, const QStrin
 
     std::unique_ptr<FbQuery> query = m_dac->GetSelectDataSet(sql, Default);
     while (query->next()) {
-        DocumentRecord row = DocumentRecord::FromQuery(*query);
-        row.insert(QStringLiteral("DT_AGENDA"), row.value(QStringLiteral("HH_INICIAL")));
-        // The phones the secretary calls to confirm, in their shape.
-        row.insert(QStringLiteral("FONE_PACIENTE"), PatientPhonesText(row.trimmed(QStringLiteral("CELULAR_PACIENTE")),
-                                                                      row.trimmed(QStringLiteral("FIXO_PACIENTE"))));
+        const DocumentRecord row = AgendaRow(*query);
         m_listaAgenda.appendRow(RowValues(row, AgendaListColumns));
     }
     query.reset();
@@ -402,10 +409,7 @@ QString TfReports::ListaLigacoes(const QString& AIdProfissional, const QString& 
         sql += QStringLiteral(" and A.ID_PROFISSIONAL = ") + SqlIntegerOrNull(AIdProfissional);
     std::unique_ptr<FbQuery> query = m_dac->GetSelectDataSet(sql, Default);
     while (query->next()) {
-        DocumentRecord row = DocumentRecord::FromQuery(*query);
-        row.insert(QStringLiteral("DT_AGENDA"), row.value(QStringLiteral("HH_INICIAL")));
-        row.insert(QStringLiteral("FONE_PACIENTE"), PatientPhonesText(row.trimmed(QStringLiteral("CELULAR_PACIENTE")),
-                                                                      row.trimmed(QStringLiteral("FIXO_PACIENTE"))));
+        DocumentRecord row = AgendaRow(*query);
         row.insert(QStringLiteral("EMAIL_PACIENTE"), row.trimmed(QStringLiteral("EMAIL")));
         row.insert(QStringLiteral("LEMBRETE"),
                    ReminderStatusText(row.trimmed(QStringLiteral("SITUACAO_LEMBRETE")),

@@ -4,6 +4,7 @@
 #include "core/messageservice.h"
 #include "data/tfdac.h"
 #include "doccenter/emailaccounts.h"
+#include "forms/listtable.h"
 #include "notices/noticeworker.h"
 #include "notices/tfmodelosaviso.h"
 
@@ -12,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,13 +81,7 @@ TfLembretes::TfLembretes(QWidget* parent)
     filter->addStretch(1);
     body->addLayout(filter);
 
-    grdAvisos = new QTableWidget(0, int(Columns.size()), this);
-    grdAvisos->setHorizontalHeaderLabels(Columns);
-    grdAvisos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdAvisos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdAvisos->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdAvisos->verticalHeader()->hide();
-    grdAvisos->horizontalHeader()->setStretchLastSection(true);
+    grdAvisos = NewListTable(this, Columns);
     body->addWidget(grdAvisos, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -163,12 +157,7 @@ void TfLembretes::Atualizar()
                                    QString::number(row.attempts), Moment(row.sentAt),
                                    row.state == NoticeState::Sent ? QString() : Moment(row.nextTry),
                                    row.result};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells.at(c));
-            if (row.state == NoticeState::Failed)
-                item->setForeground(QColor(0xB0, 0, 0));
-            grdAvisos->setItem(r, c, item);
-        }
+        SetListRow(grdAvisos, r, cells, row.state == NoticeState::Failed ? QColor(0xB0, 0, 0) : QColor());
     }
     grdAvisos->resizeColumnsToContents();
     btnEnviarNovamente->setEnabled(!m_rows.isEmpty());

@@ -65,6 +65,12 @@ public:
     QString target() const { return root() + QStringLiteral("/data/QUELVO.FDB"); }
     QString conf() const { return root() + QStringLiteral("/firebird.conf"); }
     int port() const { return m_port; }
+    // A systemd unit the script wrote (empty when it wrote none).
+    QString unit(const QString& name) const
+    {
+        QFile file(root() + QStringLiteral("/systemd/") + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
     // A password file of the owner's only (another mode when given).
     QString passwordFile(const QString& password, QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner)
@@ -238,13 +244,9 @@ private slots:
 
             // The daily backup: a timer at the chosen time, a service whose command holds
             // no password, and that command makes a verified backup through the server.
-            QFile timer(office.root() + "/systemd/quelvo2016-backup.timer");
-            QVERIFY(timer.open(QIODevice::ReadOnly));
-            QVERIFY(timer.readAll().contains("OnCalendar=*-*-* 03:15:00\n"));
-            QFile service(office.root() + "/systemd/quelvo2016-backup.service");
-            QVERIFY(service.open(QIODevice::ReadOnly));
-            const QString unit = QString::fromUtf8(service.readAll());
-            QVERIFY(!unit.contains(OfficePassword));
+            QVERIFY(office.unit("quelvo2016-backup.timer").contains("OnCalendar=*-*-* 03:15:00\n"));
+            const QString unit = office.unit("quelvo2016-backup.service");
+            QVERIFY(unit.contains("ExecStart=") && !unit.contains(OfficePassword));
             const QString command = unit.section("ExecStart=", 1).section('\n', 0, 0);
             QVERIFY2(command.contains("--keep 5"), qPrintable(command));
             QCOMPARE(QFileInfo(office.root() + "/backup/anydac.ini").permissions() & 0x0077, QFile::Permissions());
@@ -259,13 +261,10 @@ private slots:
 
             // The notices: every 10 minutes, the sender through the server; the e-mail
             // password in a file only the service's user reads, never in the unit or argv.
-            QFile noticesTimer(office.root() + "/systemd/quelvo2016-lembretes.timer");
-            QVERIFY(noticesTimer.open(QIODevice::ReadOnly));
-            QVERIFY(noticesTimer.readAll().contains("OnCalendar=*:0/10\n"));
-            QFile noticesService(office.root() + "/systemd/quelvo2016-lembretes.service");
-            QVERIFY(noticesService.open(QIODevice::ReadOnly));
-            const QString noticesUnit = QString::fromUtf8(noticesService.readAll());
-            QVERIFY(!noticesUnit.contains(OfficePassword) && !noticesUnit.contains(TestSmtpServers::Password));
+            QVERIFY(office.unit("quelvo2016-lembretes.timer").contains("OnCalendar=*:0/10\n"));
+            const QString noticesUnit = office.unit("quelvo2016-lembretes.service");
+            QVERIFY(noticesUnit.contains("ExecStart=") && !noticesUnit.contains(OfficePassword)
+                    && !noticesUnit.contains(TestSmtpServers::Password));
             for (const char* name : {"anydac.ini", "emails.ini", "senha-email"})
                 QCOMPARE(QFileInfo(office.root() + "/lembretes/" + name).permissions() & 0x0077, QFile::Permissions());
             QVERIFY(first.err.contains("nunca no banco de dados"));
