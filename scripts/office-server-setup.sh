@@ -593,6 +593,7 @@ install_backup_timer() {
 notices_tool() {
   local tool="${QUELVO_NOTICES_TOOL:-}"
   [ -n "$tool" ] || tool="$(command -v EnviarLembretes 2>/dev/null || true)"
+  [ -n "$tool" ] || [ ! -x /usr/lib/quelvo2016/EnviarLembretes ] || tool=/usr/lib/quelvo2016/EnviarLembretes
   [ -n "$tool" ] || tool="$(cd "$(dirname "$0")/.." && pwd)/build/bin/EnviarLembretes"
   echo "$tool"
 }
