@@ -6,10 +6,13 @@
 #include "notices/noticecontent.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
-SmtpResult SendAndWait(const SmtpSettings& settings, const MailMessage& mail)
+// One sending, waited for in a local event loop; a stop asked meanwhile (the
+// program closing) cancels it at once instead of waiting for the server.
+SmtpResult SendAndWait(const SmtpSettings& settings, const MailMessage& mail, const std::atomic<bool>* stop)
 {
     SmtpSending sending;
     SmtpResult outcome;
@@ -18,6 +21,12 @@ SmtpResult SendAndWait(const SmtpSettings& settings, const MailMessage& mail)
         outcome = result;
         loop.quit();
     });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &sending, [&] {
+        if (stop && *stop)
+            sending.cancel();
+    });
+    watch.start(50);
     sending.start(settings, mail);
     loop.exec();
     return outcome;
@@ -77,7 +86,13 @@ NoticeRound NoticeSender::SendDue(QDateTime now, const std::atomic<bool>* stop)
                 told(key, false, problem);
                 continue;
             }
-            const SmtpResult result = SendAndWait(settings, notice.mail);
+            const SmtpResult result = SendAndWait(settings, notice.mail, stop);
+            if (result.cancelled) {
+                // The program is closing: the notice is due again at once for whoever sends next.
+                FinishNotice(m_module, key, false, QStringLiteral("Envio interrompido."), now);
+                SendAgain(m_module, key, now);
+                return round;
+            }
             const QString text = result.sent ? QStringLiteral("Enviado para %1").arg(notice.mail.to.join(", "))
                                              : result.error;
             FinishNotice(m_module, key, result.sent, text, now);

@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -305,6 +306,31 @@ private slots:
         window.grdAvisos->selectRow(0);
         QTest::mouseClick(window.btnEnviarNovamente, Qt::LeftButton);
         QVERIFY(messages.last().startsWith("Só um aviso que falhou pode ser enviado novamente"));
+    }
+
+    // Closing the program while the server does not answer: the worker stops at
+    // once and the notice waits for the next sender, its tries not spent.
+    void stopWhileTheServerIsSilent()
+    {
+        TestSmtpServers servers;
+        TempDatabase db;
+        SeedOffice();
+        TfDAC module;
+        const int id = Book(module, 1, QDateTime(QDate::currentDate().addDays(2), QTime(10, 0)));
+        NoticeWorker worker;
+        QSignalSpy sent(&worker, &NoticeWorker::noticeSent);
+        QVERIFY(worker.start(Account(servers, "silent"), QString()));
+        QTRY_COMPARE(Value(QString("select SITUACAO from AVISO where ID_AGENDA = %1 and TIPO = 'Confirmação'").arg(id)),
+                     QString("Enviando"));
+        QElapsedTimer stopping;
+        stopping.start();
+        worker.stop();
+        QVERIFY2(stopping.elapsed() < 2000, qPrintable(QString::number(stopping.elapsed())));
+        QCOMPARE(Value(QString("select SITUACAO || ';' || TENTATIVAS from AVISO where ID_AGENDA = %1 and "
+                               "TIPO = 'Confirmação'")
+                           .arg(id)),
+                 QString("Pendente;0"));
+        QCOMPARE(sent.size(), 0);
     }
 };
 
