@@ -103,13 +103,16 @@ std::optional<std::pair<int, QDate>> StoredDay(TfDAC& module, int idAgenda)
     return std::make_pair(query.value(0).toInt(), query.value(1).toDateTime().date());
 }
 
-QDateTime StoredStart(TfDAC& module, int idAgenda)
+// The stored start and patient of an appointment (none when it is gone).
+std::optional<std::pair<QDateTime, int>> StoredStartAndPatient(TfDAC& module, int idAgenda)
 {
     FbQuery query(module.ADUpdateTransaction);
-    query.prepare(QStringLiteral("select HH_INICIAL from AGENDA where ID_AGENDA = ?"));
+    query.prepare(QStringLiteral("select HH_INICIAL, ID_PACIENTE from AGENDA where ID_AGENDA = ?"));
     query.setParams({idAgenda});
     query.open();
-    return query.next() ? query.value(0).toDateTime() : QDateTime();
+    if (!query.next())
+        return std::nullopt;
+    return std::make_pair(query.value(0).toDateTime(), query.value(1).toInt());
 }
 
 // Every open day agenda of these days hears of the change when it is committed.
@@ -143,13 +146,18 @@ int SaveAppointment(TfDAC& module, AppointmentRecord& record)
     if (record.idAgenda > 0) {
         UnitOfWork work(module);
         const auto before = StoredDay(module, record.idAgenda);
-        const QDateTime startBefore = StoredStart(module, record.idAgenda);
+        const auto stored = StoredStartAndPatient(module, record.idAgenda);
+        const QDateTime now = QDateTime::currentDateTime();
+        // Another patient in the slot: the one who had it hears of the cancellation.
+        const bool otherPatient = stored && stored->second != record.idPaciente;
+        if (otherPatient)
+            QueueCancellationNotice(module, record.idAgenda, now);
         Write(module, record, false);
         PostDayChanged(module, before, record.idProfissional, record.inicio.date());
-        if (before && (startBefore != record.inicio || before->first != record.idProfissional))
-            QueueChangeNotices(module, record.idAgenda, QDateTime::currentDateTime());
-        else if (!before)
-            QueueBookingNotices(module, record.idAgenda, QDateTime::currentDateTime());
+        if (!stored || otherPatient)
+            QueueBookingNotices(module, record.idAgenda, now);
+        else if (stored->first != record.inicio || before->first != record.idProfissional)
+            QueueChangeNotices(module, record.idAgenda, now);
         work.commit();
         return record.idAgenda;
     }

@@ -34,8 +34,8 @@ namespace {
 
 const QString Office = "agenda@sorriso.com.br";
 
-// The office, a professional and four patients: João (e-mail), Maria (refused
-// notices), Rui (no e-mail) and Ana (an address the server refuses).
+// The office, a professional and five patients: João and Beatriz (e-mail),
+// Maria (refused notices), Rui (no e-mail) and Ana (an address the server refuses).
 void SeedOffice()
 {
     Execute({"update LOCAL set NOME = 'Clínica Sorriso', LOGRADOURO = 'Rua das Acácias, 12', BAIRRO = 'Centro', "
@@ -46,7 +46,8 @@ void SeedOffice()
              "insert into PACIENTE (ID_PACIENTE, NOME, EMAIL, NAO_AVISAR, ID_CONVENIO) values (2, 'Maria', "
              "'maria@example.com', 'S', 1)",
              "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (3, 'Rui', 1)",
-             "insert into PACIENTE (ID_PACIENTE, NOME, EMAIL, ID_CONVENIO) values (4, 'Ana', 'recusado@example.com', 1)"});
+             "insert into PACIENTE (ID_PACIENTE, NOME, EMAIL, ID_CONVENIO) values (4, 'Ana', 'recusado@example.com', 1)",
+             "insert into PACIENTE (ID_PACIENTE, NOME, EMAIL, ID_CONVENIO) values (5, 'Beatriz', 'bia@example.com', 1)"});
 }
 
 int Book(TfDAC& module, int patient, const QDateTime& start)
@@ -306,6 +307,38 @@ private slots:
         window.grdAvisos->selectRow(0);
         QTest::mouseClick(window.btnEnviarNovamente, Qt::LeftButton);
         QVERIFY(messages.last().startsWith("Só um aviso que falhou pode ser enviado novamente"));
+    }
+
+    // The editor gives the slot to another patient: the first hears of the
+    // cancellation, the second gets the confirmation.
+    void slotGivenToAnotherPatient()
+    {
+        TestSmtpServers servers;
+        TempDatabase db;
+        SeedOffice();
+        TfDAC module;
+        AppointmentRecord record;
+        record.inicio = QDateTime(QDate::currentDate().addDays(6), QTime(16, 0));
+        record.fim = record.inicio.addSecs(1800);
+        record.motivo = "Consulta";
+        record.idProfissional = 1;
+        record.idPaciente = 1;
+        record.idConvenio = 1;
+        const int id = SaveAppointment(module, record);
+        NoticeSender sender(module, Account(servers), QString());
+        QCOMPARE(sender.SendDue().sent, 1);
+        record.idPaciente = 5;
+        SaveAppointment(module, record);
+        QCOMPARE(Notices(id), QString("Confirmação:0:Enviado, Cancelamento:1:Pendente, Confirmação:2:Pendente, "
+                                      "Lembrete:2:Pendente"));
+        servers.clearLogs();
+        QCOMPARE(sender.SendDue().sent, 2);
+        QStringList told;
+        for (const QJsonObject& mail : servers.messages())
+            told << mail.value("rcpt_tos").toArray().first().toString() + " "
+                        + mail.value("calendars").toArray().first().toObject().value("method").toString();
+        told.sort();
+        QCOMPARE(told, (QStringList{"bia@example.com REQUEST", "joao@example.com CANCEL"}));
     }
 
     // Closing the program while the server does not answer: the worker stops at
