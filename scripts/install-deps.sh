@@ -4,7 +4,7 @@
 #
 #   scripts/install-deps.sh           what building and running the program needs (run.sh):
 #                                     compilers, Qt, the embedded Firebird engine, libcurl,
-#                                     libzip, libxlsxwriter, fonts. No database server.
+#                                     libzip, libxlsxwriter, libsodium, fonts. No database server.
 #   scripts/install-deps.sh --tests   that, plus what the tests need (test.sh): the Firebird
 #                                     server binaries and tools the tests' private servers run,
 #                                     the SMTP server, openssl, poppler, xvfb and ImageMagick.
@@ -19,7 +19,7 @@ RUN_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-translations-l10n qt6-svg-dev
   firebird-dev libfbclient2 firebird3.0-server-core
-  libcurl4-openssl-dev libssl-dev libzip-dev libxlsxwriter-dev libqrencode-dev
+  libcurl4-openssl-dev libssl-dev libzip-dev libxlsxwriter-dev libqrencode-dev libsodium-dev libsodium23
   openssl fonts-dejavu-core
 )
 TEST_PACKAGES=(

@@ -15,6 +15,8 @@
 #include "app/actionwindows.h"
 #include "documents/tfrptemitirrecibo.h"
 #include "app/programwindows.h"
+#include "app/sessionlock.h"
+#include "app/tfbloqueio.h"
 #include "app/tflogin.h"
 #include "app/tfbackuprestore.h"
 #include "app/tfhistoricoversoes.h"
@@ -274,7 +276,8 @@ int main(int argc, char** argv)
                                     "acCadastrarModeloAtestado", "acCadastrarExame", "acAgendar",
                                     "acRealizarConsulta", "acEmitirReceita", "acSolicitarExame", "acEmitirAtestado",
                                     "acHistoricoPaciente", "acEmitirRecibo", "acProfissionalAgenda",
-                                    "acPacienteAgenda", "acLembretes", "acFeriados", "acListaLigacoes"};
+                                    "acPacienteAgenda", "acLembretes", "acFeriados", "acListaLigacoes",
+                                    "acAuditoria"};
     const QDateTime nine(QDate::currentDate(), QTime(9, 0));
     for (const QString& style : styles) {
         mainWindow.ChooseTheme(style);
@@ -317,6 +320,25 @@ int main(int argc, char** argv)
 
         TfLogin login;
         SaveDialog(&login, prefix + "login.png");
+        // A seed user on the published password, "Entrar" offered: it asks for a new one.
+        SaveDialog(&login, prefix + "login-senhapadrao.png", [&] {
+            login.edIdUsuario->setText(QStringLiteral("1"));
+            login.edIdUsuarioExit();
+            login.edSenha->setText(QStringLiteral("gestor"));
+            login.edSenhaExit();
+            login.edNovaSenha->setFocus();
+        });
+        CurrentUserId = QStringLiteral("3");
+        CurrentUserName = QStringLiteral("Secretaria");
+        // The lock as a user meets it: the windows covered, the same user's password asked.
+        QTimer::singleShot(300, &mainWindow, [&] {
+            SaveScreen(prefix + "bloqueio-tela.png");
+            if (auto* lock = mainWindow.findChild<TfBloqueio*>())
+                static_cast<QDialog*>(lock)->done(TfBloqueio::Unlocked);
+        });
+        mainWindow.sessionLock()->lock();
+        CurrentUserId.clear();
+        CurrentUserName.clear();
         TfSenhaCertificado passphrase(QStringLiteral("/home/ines/Certificados/ines-almeida.pfx"), false);
         SaveDialog(&passphrase, prefix + "senhacertificado.png");
         TfParametrizarProfissional hours;

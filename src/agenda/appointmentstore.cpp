@@ -2,6 +2,7 @@
 
 #include "agenda/appointmentnotices.h"
 #include "core/messageservice.h"
+#include "data/audittrail.h"
 #include "data/agendaevents.h"
 #include "data/fberror.h"
 #include "data/fbquery.h"
@@ -89,6 +90,8 @@ void Write(TfDAC& module, const AppointmentRecord& r, bool inserting)
         params << (r.idSerie > 0 ? QVariant(r.idSerie) : QVariant());
     command.setParams(params);
     command.execute();
+    Audit::Write(module, {inserting ? Audit::AppointmentInserted : Audit::AppointmentChanged, QStringLiteral("AGENDA"),
+                          QString::number(r.idAgenda), QString::number(r.idPaciente), QString()});
 }
 
 // The professional and day of a stored appointment, read in the update transaction (none when it is gone).
@@ -200,8 +203,12 @@ void DeleteAppointment(TfDAC& module, int idAgenda)
 {
     UnitOfWork work(module);
     const auto before = StoredDay(module, idAgenda);
+    const QString patient = module.ComandoSelect(
+        QStringLiteral("select ID_PACIENTE from AGENDA where ID_AGENDA = %1").arg(idAgenda), Update);
     QueueCancellationNotice(module, idAgenda, QDateTime::currentDateTime());
     module.ComandoExecute(QStringLiteral(" delete from AGENDA   where ID_AGENDA = ?"), {idAgenda}, Update);
+    Audit::Write(module, {Audit::AppointmentDeleted, QStringLiteral("AGENDA"), QString::number(idAgenda), patient,
+                          QString()});
     if (before)
         PostAgendaEvent(module.ADUpdateTransaction, before->first, before->second);
     work.commit();

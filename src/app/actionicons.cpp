@@ -43,6 +43,7 @@ const QHash<QString, QString>& Pictures()
         {u"acArquivosZIP"_qs, u"application-zip"_qs},
         {u"acArquivosTodos"_qs, u"folder-documents"_qs},
         {u"acCadastrarUsuario"_qs, u"system-users"_qs},
+        {u"acAuditoria"_qs, u"preferences-security"_qs},
         {u"acLogin"_qs, u"preferences-desktop-user-password"_qs},
         {u"acSair"_qs, u"application-exit"_qs},
         {u"acSobre"_qs, u"help-about"_qs},

@@ -3,6 +3,7 @@
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "core/productinfo.h"
+#include "core/tooluser.h"
 #include "data/backuphandoff.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,7 @@ bool AutomaticBackup::start(bool detached)
         QProcess process;
         process.setProgram(tool);
         process.setArguments(arguments);
+        process.setProcessEnvironment(WithToolUser(QProcessEnvironment::systemEnvironment()));
         process.setWorkingDirectory(AppFolder);
         process.setStandardInputFile(QProcess::nullDevice());
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -143,6 +145,7 @@ bool AutomaticBackup::start(bool detached)
     }
     delete m_process;
     m_process = new QProcess(this);
+    m_process->setProcessEnvironment(WithToolUser(QProcessEnvironment::systemEnvironment()));
     m_process->setWorkingDirectory(AppFolder);
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_process->setStandardOutputFile(QProcess::nullDevice());

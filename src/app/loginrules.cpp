@@ -1,8 +1,6 @@
 #include "app/loginrules.h"
 
 #include "core/sqlliterals.h"
-#include "data/tmd5.h"
-#include "core/win1252.h"
 
 QString UserKeyLiteral(const QString& typedId)
 {
@@ -10,29 +8,10 @@ QString UserKeyLiteral(const QString& typedId)
     return literal == QLatin1String("null") ? QString() : literal;
 }
 
-QString PasswordDigest(const QString& password) { return TMD5::Digest(password).toLower(); }
-
-bool PasswordMatches(const QString& typedPassword, const QString& storedDigest)
-{
-    const QString stored = storedDigest.trimmed().toLower();   // SENHA is CHAR(32)
-    if (stored.isEmpty())
-        return false;
-    try {
-        return PasswordDigest(typedPassword) == stored;
-    } catch (const TextEncodingError&) {
-        return false;
-    }
-}
-
 bool UserMayLogIn(const QString& situacao) { return situacao != QLatin1String("Inativo"); }
 
-QString DefaultPasswordsText()
+QString DefaultPasswordsText(const QStringList& lines)
 {
-    return QStringLiteral("Senhas padrões:\n"
-                          "Usuário 1: gestor\n"
-                          "Usuário 2: profissional\n"
-                          "Usuário 3: secretaria\n"
-                          "Usuário 4: apoio\n"
-                          "\n"
-                          "Tecle F1 para obter mais informações.");
+    return QStringLiteral("Senhas padrões:\n") + lines.join(QLatin1Char('\n'))
+           + QStringLiteral("\n\nTecle F1 para obter mais informações.");
 }

@@ -69,6 +69,7 @@ const QList<MainActionDef>& MainActions()
         // "*.*" means every file; here names need not hold a dot.
         OpenFile("acArquivosTodos", "Todos", "Todos (*.*)", {u"*"_qs}),
         Tab("acCadastrarUsuario", u"Cadastrar Usuários"_qs),
+        Tab("acAuditoria", u"Auditoria"_qs),
         Command("acLogin", u"Login"_qs),
         Command("acSair", u"Sair"_qs),
         Modal("acSobre", u"Sobre"_qs),
@@ -125,7 +126,7 @@ const QList<MainMenuSpec>& MainMenus()
                              {u"acCentralDocumentos"_qs, u"acArquivosPDF"_qs, u"acArquivosHTML"_qs,
                               u"acArquivosXLS"_qs, u"acArquivosDOC"_qs, u"acArquivosTXT"_qs,
                               u"acArquivosZIP"_qs, u"acArquivosTodos"_qs}}
-             << MainMenuSpec{u"Sistema"_qs, {u"acCadastrarUsuario"_qs, u"acLogin"_qs, u"acSair"_qs}}
+             << MainMenuSpec{u"Sistema"_qs, {u"acCadastrarUsuario"_qs, u"acAuditoria"_qs, u"acLogin"_qs, u"acSair"_qs}}
              << MainMenuSpec{ThemeMenuCaption, {}}
              << MainMenuSpec{u"Ajuda"_qs,
                              {u"acSobre"_qs, u"acManualCHM"_qs, u"acManualPDF"_qs, u"acInformacoes"_qs,

@@ -22,6 +22,7 @@ constexpr ProfileRow ProfileTable[] = {
     {"acPacienteAgenda", {true, true, true, false}},
     {"acListaLigacoes", {true, true, true, false}},
     {"acCadastrarUsuario", {true, false, false, false}},
+    {"acAuditoria", {true, false, false, false}},
 };
 
 const ProfileRow* FindRow(const QString& actionName)

@@ -8,6 +8,7 @@
 #include "app/actionwindows.h"
 #include "app/documentwindows.h"
 #include "app/fileopener.h"
+#include "app/tfauditoria.h"
 #include "app/tfbackuprestore.h"
 #include "app/tfhistoricoversoes.h"
 #include "app/tfinformacoes.h"
@@ -86,6 +87,7 @@ void RegisterProgramWindows()
     Register<TfCadastrarModeloAtestado>("acCadastrarModeloAtestado");
     Register<TfCadastrarExame>("acCadastrarExame");
     Register<TfCadastrarUsuario>("acCadastrarUsuario");
+    Register<TfAuditoria>("acAuditoria");
     Register<TfAgendar>("acAgendar");
     Register<TfConsultar>("acRealizarConsulta");
     Register<TfLembretes>("acLembretes");

@@ -4,6 +4,7 @@
 #include "core/appglobals.h"
 #include "core/messageservice.h"
 #include "core/productinfo.h"
+#include "core/tooluser.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -21,6 +22,7 @@ std::function<bool(const QString&, const QString&)>& TfBackupRestore::StartTool(
         // Nothing the tool could be asked on its input has an answer here.
         QProcess process;
         process.setProgram(program);
+        process.setProcessEnvironment(WithToolUser(QProcessEnvironment::systemEnvironment()));
         process.setWorkingDirectory(folder);
         process.setStandardInputFile(QProcess::nullDevice());
         return process.startDetached();

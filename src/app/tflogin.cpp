@@ -3,11 +3,14 @@
 #include "app/loginrules.h"
 #include "core/appglobals.h"
 #include "core/messageservice.h"
+#include "data/audittrail.h"
+#include "data/loginguard.h"
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
-#include "core/win1252.h"
+#include "data/userpasswords.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
@@ -27,6 +30,8 @@
 namespace {
 
 const QString HelpLine = QStringLiteral("Tecle F1 para obter mais informações.");
+const QString WrongPasswordMessage =
+    QStringLiteral("Senha incorreta. Confira o número do usuário e a senha e tente de novo.");
 
 // Focus that comes and goes with the window (a message box, another program)
 // is not the user leaving a field.
@@ -62,9 +67,16 @@ std::function<void()>& TfLogin::ProgramExit()
     return exit;
 }
 
+int& TfLogin::SuccessfulLogins()
+{
+    static int count = 0;
+    return count;
+}
+
 TfLogin::TfLogin(QWidget* parent)
     : TfzForm(QStringLiteral("fLogin"), parent), m_dac(std::make_unique<TfDAC>()),
-      m_profileOnOpen(CurrentProfile), m_stateOnOpen(CurrentUserState)
+      m_profileOnOpen(CurrentProfile), m_stateOnOpen(CurrentUserState), m_userIdOnOpen(CurrentUserId),
+      m_userNameOnOpen(CurrentUserName)
 {
     setWindowTitle(QStringLiteral("Acesso à Quelvo 2016"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -86,7 +98,9 @@ TfLogin::TfLogin(QWidget* parent)
     pcLogin = new QTabWidget(this);
     pcLogin->setObjectName(QStringLiteral("pcLogin"));
     pcLogin->addTab(BuildAccessPage(), QStringLiteral("Acesso"));
-    pcLogin->addTab(BuildPasswordsPage(), QStringLiteral("Senhas"));
+    m_passwordsPage = BuildPasswordsPage();
+    m_passwordsPage->setParent(this);
+    pcLogin->addTab(m_passwordsPage, QStringLiteral("Senhas"));
     pcLogin->tabBar()->setFocusPolicy(Qt::ClickFocus);
 
     btnEntrar = Button(QStringLiteral("Entrar"), QStringLiteral("btnEntrar"), this);
@@ -128,11 +142,10 @@ QWidget* TfLogin::BuildAccessPage()
     connect(btnTrocarSenha, &QPushButton::clicked, this, &TfLogin::btnTrocarSenhaClick);
     for (QLineEdit* edit : {edIdUsuario, edSenha, edNovaSenha})
         edit->installEventFilter(this);
-    // "Entrar" is offered as soon as the password typed so far is the right one.
-    connect(edSenha, &QLineEdit::textEdited, this, [this] {
-        if (!m_userName.isEmpty())
-            edSenhaExit();
-    });
+    // "Entrar" is offered as soon as a number and a password are typed; the password
+    // itself is checked (a deliberately slow hash) only when the user asks to enter.
+    connect(edIdUsuario, &QLineEdit::textEdited, this, &TfLogin::UpdateButtons);
+    connect(edSenha, &QLineEdit::textEdited, this, &TfLogin::UpdateButtons);
 
     auto* newPassword = new QHBoxLayout;
     newPassword->addWidget(edNovaSenha, 1);
@@ -152,7 +165,7 @@ QWidget* TfLogin::BuildPasswordsPage()
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsSenhas"));
-    mmSenhas = new QPlainTextEdit(DefaultPasswordsText(), page);
+    mmSenhas = new QPlainTextEdit(page);
     mmSenhas->setObjectName(QStringLiteral("mmSenhas"));
     mmSenhas->setReadOnly(true);
     mmSenhas->setFocusPolicy(Qt::ClickFocus);
@@ -167,20 +180,35 @@ void TfLogin::FormShow()
     if (QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     m_userName.clear();
+    m_identifiedKey.clear();
     lblUsuario->clear();
     btnTrocarSenha->setEnabled(false);
     btnEntrar->setEnabled(false);
     pcLogin->setCurrentIndex(0);
+    ShowPublishedPasswords();
     edIdUsuario->setFocus(Qt::OtherFocusReason);
+}
+
+void TfLogin::ShowPublishedPasswords()
+{
+    // Only the seed users still on the password everyone knows; no page when none is.
+    const QStringList lines = UserPasswords::PublishedStillInUse(*m_dac);
+    mmSenhas->setPlainText(DefaultPasswordsText(lines));
+    const int index = pcLogin->indexOf(m_passwordsPage);
+    if (lines.isEmpty() && index >= 0)
+        pcLogin->removeTab(index);
+    else if (!lines.isEmpty() && index < 0)
+        pcLogin->addTab(m_passwordsPage, QStringLiteral("Senhas"));
 }
 
 bool TfLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter on the right password logs in; otherwise it moves on, as in every field.
+    // Enter in "Senha" logs in once there is something to check; otherwise it moves
+    // on, as in every field.
     if (watched == edSenha && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            edSenhaExit();
+            UpdateButtons();
             if (btnEntrar->isEnabled()) {
                 btnEntrarClick();
                 return true;
@@ -207,14 +235,72 @@ QString TfLogin::UserValue(const QString& column)
                                 QStringLiteral("Default"));
 }
 
+bool TfLogin::ReadyToCheck() const
+{
+    return !m_identifiedKey.isEmpty() && m_identifiedKey == UserKeyLiteral(edIdUsuario->text())
+           && UserMayLogIn(CurrentUserState) && !edSenha->text().isEmpty();
+}
+
+void TfLogin::UpdateButtons()
+{
+    const bool ready = ReadyToCheck();
+    btnEntrar->setEnabled(ready);
+    btnTrocarSenha->setEnabled(ready);
+}
+
 bool TfLogin::PasswordAccepted()
 {
-    return UserMayLogIn(UserValue(QStringLiteral("SITUACAO")))
-           && PasswordMatches(edSenha->text(), UserValue(QStringLiteral("SENHA")));
+    if (!ReadyToCheck())
+        return false;
+    // A right password is not hashed again for the next command; every other
+    // check is a real attempt and counts.
+    const QString typed = m_identifiedKey + QLatin1Char('\n') + edSenha->text();
+    if (!m_acceptedFor.isEmpty() && typed == m_acceptedFor)
+        return true;
+    m_acceptedFor.clear();
+    m_check = CheckPassword();
+    if (m_check != Check::Right && m_check != Check::Legacy)
+        return false;
+    m_acceptedFor = typed;
+    return true;
+}
+
+TfLogin::Check TfLogin::CheckPassword()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    UserPasswords::PasswordCheck check;
+    try {
+        check = UserPasswords::CheckPassword(*m_dac, m_identifiedKey, edSenha->text());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    switch (check.result) {
+    case UserPasswords::PasswordCheck::Right: return Check::Right;
+    case UserPasswords::PasswordCheck::RightButLegacy: return Check::Legacy;
+    case UserPasswords::PasswordCheck::Held:
+    case UserPasswords::PasswordCheck::Wrong: break;
+    }
+    edSenha->setFocus(Qt::OtherFocusReason);
+    edSenha->selectAll();
+    TfzForm::ShowWarning(check.waitSeconds > 0 ? LoginGuard::WaitMessage(check.waitSeconds) : WrongPasswordMessage);
+    return check.result == UserPasswords::PasswordCheck::Held ? Check::Held : Check::Wrong;
+}
+
+bool TfLogin::OnPublishedPassword()
+{
+    return UserPasswords::OnPublishedPassword(edIdUsuario->text().toInt(), UserValue(QStringLiteral("SENHA")),
+                                              UserValue(QStringLiteral("SENHA_HASH")));
 }
 
 void TfLogin::edIdUsuarioExit()
 {
+    // A password typed for one number is not offered for another.
+    const QString key = UserKeyLiteral(edIdUsuario->text());
+    if (!m_identifiedKey.isEmpty() && key != m_identifiedKey)
+        edSenha->clear();
+    m_identifiedKey = key;
     m_userName = UserValue(QStringLiteral("NOME"));
     lblUsuario->setText(m_userName);
     CurrentProfile = UserValue(QStringLiteral("PERFIL"));
@@ -227,17 +313,10 @@ void TfLogin::edIdUsuarioExit()
         return;
     }
     edNovaSenha->clear();
-    btnTrocarSenha->setEnabled(false);
-    // "Entrar" answers for the user now typed, never for the one checked before.
-    btnEntrar->setEnabled(PasswordAccepted());
+    UpdateButtons();
 }
 
-void TfLogin::edSenhaExit()
-{
-    const bool accepted = PasswordAccepted();
-    btnTrocarSenha->setEnabled(accepted);
-    btnEntrar->setEnabled(accepted);
-}
+void TfLogin::edSenhaExit() { UpdateButtons(); }
 
 void TfLogin::edNovaSenhaExit()
 {
@@ -271,7 +350,7 @@ void TfLogin::FocusEntrarOrSair()
 void TfLogin::btnTrocarSenhaClick()
 {
     RunPendingExit();
-    if (m_userName.isEmpty()) {
+    if (!btnTrocarSenha->isEnabled()) {
         btnSair->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -279,40 +358,79 @@ void TfLogin::btnTrocarSenhaClick()
         FocusEntrarOrSair();
         return;
     }
-    // Only the holder of the current password changes it.
-    if (!btnTrocarSenha->isEnabled() || !PasswordAccepted())
-        return;
-
-    QString digest;
-    try {
-        digest = PasswordDigest(edNovaSenha->text());
-    } catch (const TextEncodingError& error) {
+    const QString problem = UserPasswords::NewPasswordProblem(edNovaSenha->text());
+    if (!problem.isEmpty()) {
         edNovaSenha->setFocus(Qt::OtherFocusReason);
-        TfzForm::ShowWarning(QString::fromStdString(error.what()));
+        TfzForm::ShowWarning(problem);
         return;
     }
+    // Only the holder of the current password changes it.
+    if (!PasswordAccepted())
+        return;
     try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString key = UserKeyLiteral(edIdUsuario->text());
         UnitOfWork work(*m_dac);
-        m_dac->AlterarSenha(edIdUsuario->text(), digest);
+        UserPasswords::Store(*m_dac, key, edNovaSenha->text());
+        Audit::Write(*m_dac, {Audit::PasswordChanged, QStringLiteral("USUARIO"), key, QString(), QString()}, key,
+                     m_userName);
         work.commit();
+        QApplication::restoreOverrideCursor();
     } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
         ShowError(QStringLiteral("Erro ao alterar senha!"));
         return;
     }
-    btnTrocarSenha->setEnabled(false);
-    ShowMessage(QStringLiteral("Senha alterada!"));
-    FocusEntrarOrSair();
+    // The typed password is the old one now: the new one is asked for next.
+    edSenha->clear();
+    edNovaSenha->clear();
+    m_check = Check::None;
+    m_acceptedFor.clear();
+    ShowPublishedPasswords();
+    UpdateButtons();
+    ShowMessage(QStringLiteral("Senha alterada! Digite a nova senha em \"Senha\" para entrar."));
+    edSenha->setFocus(Qt::OtherFocusReason);
 }
 
 void TfLogin::btnEntrarClick()
 {
     RunPendingExit();
-    if (!btnEntrar->isEnabled())
+    if (!btnEntrar->isEnabled() || !PasswordAccepted())
         return;
+    if (OnPublishedPassword()) {
+        edNovaSenha->setFocus(Qt::OtherFocusReason);
+        TfzForm::ShowWarning(QStringLiteral("Esta é a senha padrão, que todos conhecem. Escolha uma nova senha "
+                                            "com pelo menos %1 caracteres em \"Nova Senha\" e clique em "
+                                            "\"Trocar senha\" antes de entrar.")
+                                 .arg(UserPasswords::MinimumLength));
+        return;
+    }
+    try {
+        const QString key = UserKeyLiteral(edIdUsuario->text());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        UnitOfWork work(*m_dac);
+        if (m_check == Check::Legacy)   // the earlier digest gives way to the salted hash
+            UserPasswords::Store(*m_dac, key, edSenha->text());
+        LoginGuard::Clear(*m_dac, key);
+        if (!m_userIdOnOpen.isEmpty())   // another user's session ends here
+            Audit::Write(*m_dac, {Audit::Logout, QStringLiteral("USUARIO"), m_userIdOnOpen, QString(), QString()},
+                         m_userIdOnOpen, m_userNameOnOpen);
+        CurrentUserId = key;
+        CurrentUserName = m_userName;
+        Audit::Write(*m_dac, {Audit::LoginOk, QStringLiteral("USUARIO"), key, QString(), QString()});
+        work.commit();
+        QApplication::restoreOverrideCursor();
+    } catch (const std::exception&) {
+        QApplication::restoreOverrideCursor();
+        CurrentUserId = m_userIdOnOpen;
+        CurrentUserName = m_userNameOnOpen;
+        ShowError(QStringLiteral("Erro ao registrar a entrada. Tente de novo."));
+        return;
+    }
     m_loggedIn = true;
+    ++SuccessfulLogins();
     accept();
 }
-
 void TfLogin::btnSairClick()
 {
     reject();
@@ -325,6 +443,8 @@ void TfLogin::done(int result)
     if (!m_loggedIn) {
         CurrentProfile = m_profileOnOpen;
         CurrentUserState = m_stateOnOpen;
+        CurrentUserId = m_userIdOnOpen;
+        CurrentUserName = m_userNameOnOpen;
     }
     TfzForm::done(result);
 }

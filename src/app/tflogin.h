@@ -1,6 +1,7 @@
 #pragma once
 // The login window: identifies the user by number, checks the password against
-// the stored digest and lets the user change it. The main window runs it
+// the stored hash (wrong ones counted, see LoginGuard) and lets the user change it;
+// a seed user on the published password must choose another before entering. The main window runs it
 // modally and applies CurrentProfile when it closes.
 //
 // CurrentProfile follows the typed user while the window is open, but only a
@@ -27,6 +28,8 @@ public:
     // What "Sair" runs to end the program (tests replace it). By default the
     // program's windows are closed and the event loop ends once it runs.
     static std::function<void()>& ProgramExit();
+    // How many logins "Entrar" confirmed since the program started.
+    static int& SuccessfulLogins();
 
     QLabel* lblUsuario;        // the top panel: the identified user's name
     QTabWidget* pcLogin;       // "Acesso", "Senhas"
@@ -55,14 +58,26 @@ private:
     QWidget* BuildAccessPage();
     QWidget* BuildPasswordsPage();
     QString UserValue(const QString& column);   // of the typed user; empty when there is none
-    bool PasswordAccepted();
+    bool ReadyToCheck() const;   // a number identified, its user not inactive, a password typed
+    void UpdateButtons();
+    bool PasswordAccepted();     // checks (and counts) the typed password; says why when refused
+    enum class Check { None, Wrong, Held, Right, Legacy };
+    Check CheckPassword();
+    bool OnPublishedPassword();
+    void ShowPublishedPasswords();
     void RunPendingExit();
     void FocusLater(QWidget* control);
     void FocusEntrarOrSair();
 
     std::unique_ptr<TfDAC> m_dac;
     QString m_userName;            // remembered when the ID field is left
+    QString m_identifiedKey;       // the number the ID field was left with
     QString m_profileOnOpen;
     QString m_stateOnOpen;
+    QString m_userIdOnOpen;
+    QString m_userNameOnOpen;
+    QWidget* m_passwordsPage = nullptr;
+    Check m_check = Check::None;
+    QString m_acceptedFor;   // the number and password last found right
     bool m_loggedIn = false;
 };

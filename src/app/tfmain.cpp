@@ -8,6 +8,7 @@
 #include "app/groupbarstate.h"
 #include "app/mainactions.h"
 #include "app/profilerules.h"
+#include "app/sessionlock.h"
 #include "app/shutdownrules.h"
 #include "app/tfgroupbar.h"
 #include "app/tfwindowtabs.h"
@@ -21,6 +22,7 @@
 #include "core/productinfo.h"
 #include "core/programend.h"
 #include "core/startupfolders.h"
+#include "data/audittrail.h"
 #include "data/backuphandoff.h"
 #include "data/connectiondefinition.h"
 #include "data/connectionwatch.h"
@@ -130,6 +132,7 @@ TfMain::TfMain(TfxDACManager* connectionManager, QWidget* parent)
 
     ResetSettingsOnNewVersion();
     RestoreGroupBarState();
+    m_sessionLock = new SessionLock(this, m_clientArea, [this] { Login(); });
 }
 
 TfMain::~TfMain()
@@ -706,9 +709,17 @@ void TfMain::SaveGroupBarState()
         ShowError(error);
 }
 
+void TfMain::RecordLogout()
+{
+    if (CurrentUserId.isEmpty())
+        return;
+    Audit::WriteNow({Audit::Logout, QStringLiteral("USUARIO"), CurrentUserId, QString(), QString()});
+}
+
 void TfMain::closeEvent(QCloseEvent* event)
 {
     closeOtherWindows(false);
+    RecordLogout();
     ForgetSigningPassphrases();
     if (m_connectionManager && ClosesConnectionsAtExit(AnyDacIniPath()))
         m_connectionManager->FechaConexao();

@@ -15,6 +15,7 @@ class QActionGroup;
 class QIcon;
 class QLabel;
 class QMdiArea;
+class SessionLock;
 class QMdiSubWindow;
 class QMenu;
 class QSplitter;
@@ -74,6 +75,9 @@ public:
     void RestoreGroupBarState();
     void SaveGroupBarState();
 
+    // The lock after a time without keyboard or mouse.
+    SessionLock* sessionLock() const { return m_sessionLock; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -100,6 +104,7 @@ private:
     void OpenFileAction(const MainActionDef& definition);
     void ArrangeWindows(const QString& actionName);
     void Login();
+    void RecordLogout();   // in the trail, when a user is logged in
     void OpenBackupRestore();
     void OpenHelpFile();
     void OpenManualFile();
@@ -113,6 +118,7 @@ private:
 
     TfxDACManager* m_connectionManager;
     QMdiArea* m_clientArea = nullptr;
+    SessionLock* m_sessionLock = nullptr;
     QLabel* m_statusText = nullptr;
     QLabel* m_backupStatus = nullptr;
     AutomaticBackup* m_automaticBackup = nullptr;

@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,21 @@ namespace {
 const QString Internet = QStringLiteral("Internet");
 const QString SiteKey = QStringLiteral("Site Desenvolvedor");
 const QString AccessKey = QStringLiteral("Desabilitar Acesso");
+const QString Security = QStringLiteral("Seguranca");
+const QString LockKey = QStringLiteral("BloqueioMinutos");
+const QString Audit = QStringLiteral("Auditoria");
+const QString RetentionKey = QStringLiteral("RetencaoAnos");
+constexpr int DefaultLockMinutes = 10;
+constexpr int DefaultRetentionYears = 5;
+
+QSpinBox* SpinBox(const QString& name, int minimum, int maximum, const QString& suffix, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(minimum, maximum);
+    box->setSuffix(suffix);
+    return box;
+}
 
 } // namespace
 
@@ -38,6 +54,14 @@ TfPreferences::TfPreferences(QWidget* parent) : TfzPreferences(QStringLiteral("f
     form->addRow(QStringLiteral("Site do Desenvolvedor"), edSiteDesenvolvedor);
     form->addRow(QString(), cbDesabilitarAcesso);
     layout->addWidget(group);
+    auto* security = new QGroupBox(QStringLiteral("Segurança"), tsOperacional);
+    auto* securityForm = new QFormLayout(security);
+    spBloqueioMinutos = SpinBox(QStringLiteral("spBloqueioMinutos"), 0, 240, QStringLiteral(" min"), security);
+    spBloqueioMinutos->setSpecialValueText(QStringLiteral("nunca"));
+    spRetencaoAnos = SpinBox(QStringLiteral("spRetencaoAnos"), 1, 50, QStringLiteral(" anos"), security);
+    securityForm->addRow(QStringLiteral("Bloquear sem uso após"), spBloqueioMinutos);
+    securityForm->addRow(QStringLiteral("Guardar a auditoria por"), spRetencaoAnos);
+    layout->addWidget(security);
 
     auto* backup = new QGroupBox(QStringLiteral("Backup automático"), tsOperacional);
     auto* backupForm = new QFormLayout(backup);
@@ -91,6 +115,10 @@ void TfPreferences::LoadPreferences()
     TfzPreferences::LoadPreferences();
     edSiteDesenvolvedor->setText(u_GetSiteDesenvolvedor());
     cbDesabilitarAcesso->setChecked(u_GetDesabilitarAcesso() == u"S");
+    const QString path = UxPreferencesPath();
+    spBloqueioMinutos->setValue(IniReadString(path, Security, LockKey, QString::number(DefaultLockMinutes)).toInt());
+    spRetencaoAnos->setValue(
+        IniReadString(path, Audit, RetentionKey, QString::number(DefaultRetentionYears)).toInt());
     showAutomaticBackup(ReadAutomaticBackupSettings(UxPreferencesPath()));
 }
 
@@ -116,6 +144,8 @@ void TfPreferences::DefaultsOfTab(QWidget* tab)
         return;
     edSiteDesenvolvedor->setText(TfAtualizarVersao::DefaultSite());
     cbDesabilitarAcesso->setChecked(false);
+    spBloqueioMinutos->setValue(DefaultLockMinutes);
+    spRetencaoAnos->setValue(DefaultRetentionYears);
     showAutomaticBackup(AutomaticBackupSettings{});
 }
 
@@ -124,7 +154,9 @@ bool TfPreferences::btnAplicarClick()
     if (!TfzPreferences::btnAplicarClick())
         return false;
     if (!Write(Internet, SiteKey, edSiteDesenvolvedor->text())
-        || !Write(Internet, AccessKey, cbDesabilitarAcesso->isChecked() ? QStringLiteral("S") : QStringLiteral("N"))) {
+        || !Write(Internet, AccessKey, cbDesabilitarAcesso->isChecked() ? QStringLiteral("S") : QStringLiteral("N"))
+        || !Write(Security, LockKey, QString::number(spBloqueioMinutos->value()))
+        || !Write(Audit, RetentionKey, QString::number(spRetencaoAnos->value()))) {
         ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(UxPreferencesPath()));
         return false;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The program's preference window: the interface preferences and the tab
-// "Operacional" with the Internet settings of the version update.
+// "Operacional" with the Internet settings of the version update and the
+// security settings (the lock after a time without use, the trail's retention).
 #include "forms/tfzpreferences.h"
 
+class QSpinBox;
 struct AutomaticBackupSettings;
 class QComboBox;
 class QSpinBox;
@@ -26,6 +28,8 @@ public:
     QWidget* tsOperacional;
     QLineEdit* edSiteDesenvolvedor;
     QCheckBox* cbDesabilitarAcesso;
+    QSpinBox* spBloqueioMinutos;
+    QSpinBox* spRetencaoAnos;
     // "Backup automático"
     QComboBox* cbBackupAutomatico;
     QTimeEdit* edHorarioBackup;

@@ -2,6 +2,8 @@
 
 #include "backup/backupcipher.h"
 #include "backup/backupfiles.h"
+#include "core/tooluser.h"
+#include "data/audittrail.h"
 #include "data/fbdatabase.h"
 #include "data/fberror.h"
 #include "data/fbquery.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStorageInfo>
+#include <QVariant>
 
 #include <unistd.h>
 
@@ -142,24 +145,70 @@ void RestoreFileInto(const BackupTarget& target, const QString& backupFile, cons
         replace);
 }
 
-// Every workstation's status line shows it; a database of an older version
-// without the table simply has no date to show.
-void RecordVerifiedBackup(const BackupTarget& target, const QDateTime& when, const QString& file)
+// Runs one statement on the target's database in a transaction of its own;
+// false when it could not (an older database without the table, say).
+bool WriteQuietly(const BackupTarget& target, const QString& statement, const QVariantList& params)
 {
     try {
         FbDatabase connection;
         connection.attach(Params(target, target.database));
         FbTransaction transaction(connection, FbTransaction::Mode::ReadWrite);
         transaction.start();
-        FbQuery update(transaction);
-        update.prepare(QStringLiteral("update CONTROLE_BACKUP set DT_ULTIMO_BACKUP = cast(? as timestamp), ARQUIVO = ? "
-                                      "where ID = 1"));
-        update.setParams({when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QFileInfo(file).fileName().left(250)});
-        update.execute();
+        FbQuery query(transaction);
+        query.prepare(statement);
+        query.setParams(params);
+        query.execute();
         transaction.commit();
+        return true;
     } catch (const std::exception&) {
+        return false;
     }
 }
+
+// Every workstation's status line shows it; a database of an older version
+// without the table simply has no date to show.
+void RecordVerifiedBackup(const BackupTarget& target, const QDateTime& when, const QString& file)
+{
+    WriteQuietly(target,
+                 QStringLiteral("update CONTROLE_BACKUP set DT_ULTIMO_BACKUP = cast(? as timestamp), ARQUIVO = ? "
+                                "where ID = 1"),
+                 {when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QFileInfo(file).fileName().left(250)});
+}
+
+QVariant TextOrNull(const QString& text, int size)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QVariant() : QVariant(trimmed.left(size));
+}
+
+} // namespace
+
+bool RecordInTrail(const BackupTarget& target, const QString& action, const QString& detail)
+{
+    const ToolUser user = ToolUserFromEnvironment(QStringLiteral("BackupRestore"));
+    return WriteQuietly(target,
+                        QStringLiteral("insert into AUDITORIA (ID_USUARIO, USUARIO, PERFIL, ESTACAO, ACAO, DETALHE) "
+                                       "values (?, ?, ?, ?, ?, ?)"),
+                        {user.id.isEmpty() ? QVariant() : QVariant(user.id.toInt()), TextOrNull(user.name, 60),
+                         TextOrNull(user.profile, 20), TextOrNull(Audit::Workstation(), 60), action.left(40),
+                         TextOrNull(detail, 120)});
+}
+
+bool RecordRestoreInTrail(const BackupTarget& target, const QString& backupFile, const QString& copyBeside)
+{
+    const QString backup = QFileInfo(backupFile).fileName();
+    return RecordInTrail(target, Audit::Restore,
+                         copyBeside.isEmpty()
+                             ? QStringLiteral("de %1").arg(backup)
+                             : QStringLiteral("de %1 em %2").arg(backup, QFileInfo(copyBeside).fileName()));
+}
+
+QString RestoreNotInTrailText()
+{
+    return QStringLiteral("A restauração não pôde ser registrada na auditoria do banco de dados.");
+}
+
+namespace {
 
 bool NoRoomText(const QString& text)
 {
@@ -293,6 +342,7 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
     report.milliseconds = clock.elapsed();
     report.size = QFileInfo(report.file).size();
     if (!options.verify) {
+        RecordInTrail(target, Audit::Backup, QFileInfo(report.file).fileName());
         if (progress)
             progress(QStringLiteral("Backup gravado."), 1.0);
         return report;
@@ -308,6 +358,7 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
             report.file = renamed;
         report.verified = false;
         report.notVerifiedReason = reason;
+        RecordInTrail(target, Audit::Backup, QFileInfo(report.file).fileName());
         return report;
     };
     const QString scratchFolder = EngineFolder(target.database);
@@ -348,6 +399,7 @@ BackupReport RunBackup(const BackupTarget& target, const QString& folder, const 
             report.differences << it.key();
     report.verified = true;
     RecordVerifiedBackup(target, when, report.file);
+    RecordInTrail(target, Audit::Backup, QFileInfo(report.file).fileName());
     if (progress)
         progress(QStringLiteral("Backup verificado."), 1.0);
     return report;

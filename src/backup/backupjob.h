@@ -81,5 +81,17 @@ QString ReplaceDatabase(const QString& database, const QString& restoredFile);
 QString ReplaceServerDatabase(const BackupTarget& target, const QString& backupFile, const QString& restoredFile,
                               const QString& passphrase = {});
 
+// Adds a row to the trail (AUDITORIA) of the target's database: the backup tool's
+// own backups and restores, under the program's user who started the tool (or the
+// system account). A database without the trail (an older version) or a failure
+// to write it never fails the backup or restore: the tool's log says so instead.
+// Returns false when the row could not be written.
+bool RecordInTrail(const BackupTarget& target, const QString& action, const QString& detail);
+// A restore, in the restored database once it took the database's place; or, when
+// it was only restored beside (`copyBeside`), in the database still in use.
+bool RecordRestoreInTrail(const BackupTarget& target, const QString& backupFile, const QString& copyBeside = {});
+// What the log says when the row could not be written.
+QString RestoreNotInTrailText();
+
 // The user's text of a failure: always Portuguese, engine details kept apart.
 QString EngineFailureText(const std::exception& error);

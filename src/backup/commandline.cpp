@@ -59,6 +59,15 @@ int RunBackupCommand(const CommandLine& command, const ToolSettings& settings, Q
     }
 }
 
+// The restored database (or, when it was only restored beside, the database
+// still in use) records the restore; a failure to record it is only logged.
+void RecordRestore(const BackupTarget& target, QTextStream& errors, const QString& logFolder, const QString& backupFile,
+                   const QString& copyBeside)
+{
+    if (!RecordRestoreInTrail(target, backupFile, copyBeside))
+        Say(errors, logFolder, RestoreNotInTrailText());
+}
+
 int RunRestoreCommand(const CommandLine& command, const ToolSettings& settings, QTextStream& errors)
 {
     BackupTarget target = settings.restore;
@@ -79,6 +88,7 @@ int RunRestoreCommand(const CommandLine& command, const ToolSettings& settings, 
         }
         const RestoreReport report = RestoreToNewFile(target, command.file, {}, passphrase);
         if (!command.replace) {
+            RecordRestore(target, errors, logFolder, command.file, report.restoredFile);
             Say(errors, logFolder, QStringLiteral("Backup \"%1\" restaurado em \"%2\"; o banco de dados não foi substituído.")
                                        .arg(command.file, report.restoredFile));
             return ExitOk;
@@ -89,6 +99,7 @@ int RunRestoreCommand(const CommandLine& command, const ToolSettings& settings, 
             throw BackupError(error.text() + QStringLiteral("\nO banco restaurado ficou em \"%1\".").arg(report.restoredFile));
         }
         const QString previous = ReplaceDatabase(target.database, report.restoredFile);
+        RecordRestore(target, errors, logFolder, command.file, QString());
         Say(errors, logFolder, QStringLiteral("Restauração concluída em \"%1\"%2.")
                                    .arg(target.database,
                                         previous.isEmpty() ? QString()

@@ -271,6 +271,8 @@ void TfBackupRestoreTool::runRestore()
             .arg(TotalRows(report.counts))
             .arg(Seconds(report.milliseconds), database);
     if (!AskYesNo(question, QStringLiteral("No"))) {
+        if (!RecordRestoreInTrail(m_settings.restore, backupFile, report.restoredFile))
+            log(RestoreNotInTrailText());
         lblEtapa->setText(QStringLiteral("Banco de dados mantido."));
         const QString text = QStringLiteral("O banco de dados não foi substituído. O banco restaurado ficou em \"%1\".")
                                  .arg(report.restoredFile);
@@ -288,6 +290,8 @@ void TfBackupRestoreTool::runRestore()
         m_settings.restore.embedded
             ? ReplaceDatabase(database, report.restoredFile)
             : RunOffThread([&] { return ReplaceServerDatabase(m_settings.restore, backupFile, report.restoredFile, passphrase); });
+    if (!RecordRestoreInTrail(m_settings.restore, backupFile))
+        log(RestoreNotInTrailText());
     const QString text = previous.isEmpty()
                              ? QStringLiteral("Restauração concluída: \"%1\".").arg(database)
                              : QStringLiteral("Restauração concluída: \"%1\".\nO banco anterior foi mantido em \"%2\".")

@@ -19,6 +19,8 @@ inline QString ManualFile;
 inline int HelpContextId = 10;
 inline QString StartupMessage;   // left by the schema check, shown once by the main window
 inline QString CurrentProfile;   // empty until a user logs in
+inline QString CurrentUserId;    // the logged-in user's number and name (empty before a login)
+inline QString CurrentUserName;
 inline QString VendorLib;        // client library of the connection (handed to the backup tool)
 
 inline QString AnyDacIniPath() { return ExeFolder + "anydac.ini"; }

@@ -332,6 +332,10 @@ void DataSet::post()
             throw DataSetError(QStringLiteral("O registro foi excluído ou alterado por outro usuário. "
                                               "Atualize a lista e tente novamente."));
         }
+        if (afterWrite) {
+            afterWrite(*this, inserting ? Write::Inserted : Write::Updated,
+                       [this](const QString& name) { return m_buffer.value(fieldIndex(name)); });
+        }
     }
 
     if (inserting) {
@@ -368,6 +372,10 @@ void DataSet::deleteRecord()
     command.prepare(QStringLiteral("delete from %1 where %2").arg(m_definition.updateTable, where.join(QStringLiteral(" and "))));
     command.setParams(params);
     command.execute();
+    if (afterWrite) {
+        const QVector<QVariant> row = m_rows.at(m_current);
+        afterWrite(*this, Write::Deleted, [this, row](const QString& name) { return row.value(fieldIndex(name)); });
+    }
 
     const int removed = m_current;
     emit rowAboutToBeRemoved(removed);

@@ -69,6 +69,11 @@ public:
     void deleteRecord();    // likewise
 
     std::function<void(DataSet&)> beforePost;
+    // Called after a row was written, in the same update transaction, with the
+    // written row's values (the deleted row's for a delete).
+    enum class Write { Inserted, Updated, Deleted };
+    using FieldReader = std::function<QVariant(const QString&)>;
+    std::function<void(DataSet&, Write, const FieldReader&)> afterWrite;
 
 signals:
     void rowsAppended(int first, int last);

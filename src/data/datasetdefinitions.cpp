@@ -228,7 +228,7 @@ const QList<DataSetDef>& ApplicationDataSets()
              F(QStringLiteral("NO_PROFISSIONAL"), FieldType::Text, QStringLiteral("Profissional"), 60, QStringLiteral("B"), QStringLiteral("NOME"), true, false, false, QStringLiteral("")),
              F(QStringLiteral("NO_PACIENTE"), FieldType::Text, QStringLiteral("Paciente"), 60, QStringLiteral("C"), QStringLiteral("NOME"), true, false, false, QStringLiteral("")),
          }},
-        {QStringLiteral("DSUsuario"), QStringLiteral("SELECT ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO FROM USUARIO"), QStringLiteral("USUARIO"),
+        {QStringLiteral("DSUsuario"), QStringLiteral("SELECT ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO, SENHA_HASH FROM USUARIO"), QStringLiteral("USUARIO"),
          {QStringLiteral("ID_USUARIO")},
          {
              F(QStringLiteral("ID_USUARIO"), FieldType::Integer, QStringLiteral("ID Usuário"), 0, QStringLiteral(""), QStringLiteral(""), false, true, false, QStringLiteral("")),
@@ -237,6 +237,7 @@ const QList<DataSetDef>& ApplicationDataSets()
              F(QStringLiteral("SENHA"), FieldType::Text, QStringLiteral("Senha"), 32, QStringLiteral(""), QStringLiteral(""), false, false, true, QStringLiteral("")),
              F(QStringLiteral("PERFIL"), FieldType::Text, QStringLiteral("Perfil"), 20, QStringLiteral(""), QStringLiteral(""), false, false, false, QStringLiteral("")),
              F(QStringLiteral("SITUACAO"), FieldType::Text, QStringLiteral("Situação"), 40, QStringLiteral(""), QStringLiteral(""), false, false, false, QStringLiteral("")),
+             F(QStringLiteral("SENHA_HASH"), FieldType::Text, QStringLiteral("Senha protegida"), 128, QStringLiteral(""), QStringLiteral(""), false, false, false, QStringLiteral("")),
          }},
     };
     return sets;

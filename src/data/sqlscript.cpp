@@ -3,12 +3,17 @@
 #include "data/fbquery.h"
 #include "data/fbtransaction.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 QStringList SqlScript::Split(const QString& text)
 {
     QStringList statements;
     QString current;
+    QString terminator = QStringLiteral(";");
+    static const QRegularExpression SetTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
     enum class In { Code, Single, Double, Block, Line } state = In::Code;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -25,8 +30,13 @@ QStringList SqlScript::Split(const QString& text)
                 ++i;
                 continue;
             }
-            if (c == QLatin1Char(';')) {
-                if (!current.trimmed().isEmpty())
+            if (QStringView(text).mid(i, terminator.size()) == terminator) {
+                // "SET TERM x" changes the terminator, so bodies of triggers can hold ";".
+                i += terminator.size() - 1;
+                const QRegularExpressionMatch setTerm = SetTerm.match(current.trimmed());
+                if (setTerm.hasMatch())
+                    terminator = setTerm.captured(1);
+                else if (!current.trimmed().isEmpty())
                     statements << current.trimmed();
                 current.clear();
                 continue;

@@ -3,7 +3,9 @@
 #include "core/messageservice.h"
 #include "core/programend.h"
 #include "core/sqlliterals.h"
-#include "data/tmd5.h"
+#include "data/audittrail.h"
+#include "data/passwordhash.h"
+#include "data/userpasswords.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -43,6 +45,7 @@ TfDAC::TfDAC()
         definitions << &definition;
     BuildSelectTextRegistry(definitions);
     DSUsuario.beforePost = [this](DataSet& dataSet) { DSUsuarioBeforePost(dataSet); };
+    AuditWrites();
     CheckTransactionLimit();
 }
 
@@ -121,22 +124,40 @@ QString TfDAC::RecuperarIdAgenda(const QString& idProfissional, const QString& i
                          QStringLiteral("Default"));
 }
 
-void TfDAC::AlterarSenha(const QString& idUsuario, const QString& digest)
-{
-    ComandoExecute(QStringLiteral(" update or insert into USUARIO (    ID_USUARIO  , SENHA  ) values (    ")
-                       + SqlIntegerOrNull(idUsuario) + QStringLiteral(" , ") + SqlString(digest) + QStringLiteral(" ) "),
-                   QStringLiteral("Update"));
-}
-
 void TfDAC::DSUsuarioBeforePost(DataSet& dataSet)
 {
-    // SENHA holds the digest. Only a newly typed password is hashed: a row saved
-    // without retyping keeps the digest it already has.
+    // SENHA shows only a marker (or the earlier digest). A newly typed password is
+    // checked and stored as a salted hash; a row saved without retyping keeps it.
     const QString typed = dataSet.fieldValue(QStringLiteral("SENHA")).toString();
     if (dataSet.state() == DataSet::State::Edit) {
         const QString stored = dataSet.value(dataSet.recNo(), QStringLiteral("SENHA")).toString();
         if (typed == stored)
             return;
     }
-    dataSet.setFieldValue(QStringLiteral("SENHA"), TMD5::Digest(typed));
+    const QString problem = UserPasswords::NewPasswordProblem(typed);
+    if (!problem.isEmpty())
+        throw DataSetError(problem);
+    dataSet.setFieldValue(QStringLiteral("SENHA_HASH"), PasswordHash::Hash(typed));
+    dataSet.setFieldValue(QStringLiteral("SENHA"), UserPasswords::HashedMarker);
+}
+
+void TfDAC::AuditWrites()
+{
+    const auto audit = [this](const QString& inserted, const QString& changed, const QString& deleted,
+                              const QString& keyField, const QString& patientField) {
+        return [this, inserted, changed, deleted, keyField, patientField](DataSet& dataSet, DataSet::Write write,
+                                                                         const DataSet::FieldReader& value) {
+            const QString action = write == DataSet::Write::Inserted  ? inserted
+                                   : write == DataSet::Write::Updated ? changed
+                                                                      : deleted;
+            Audit::Write(*this, {action, dataSet.definition().updateTable, value(keyField).toString(),
+                                 patientField.isEmpty() ? QString() : value(patientField).toString(), QString()});
+        };
+    };
+    DSPaciente.afterWrite = audit(Audit::PatientInserted, Audit::PatientChanged, Audit::PatientDeleted,
+                                  QStringLiteral("ID_PACIENTE"), QStringLiteral("ID_PACIENTE"));
+    DSAgenda.afterWrite = audit(Audit::AppointmentInserted, Audit::AppointmentChanged, Audit::AppointmentDeleted,
+                                QStringLiteral("ID_AGENDA"), QStringLiteral("ID_PACIENTE"));
+    DSUsuario.afterWrite = audit(Audit::UserInserted, Audit::UserChanged, Audit::UserDeleted,
+                                 QStringLiteral("ID_USUARIO"), QString());
 }

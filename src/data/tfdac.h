@@ -22,7 +22,6 @@ public:
     QString RecuperarAtestados(const QString& idAgenda);
     QString RecuperarPedidosExame(const QString& idAgenda);
     QString RecuperarIdAgenda(const QString& idProfissional, const QString& inicio);
-    void AlterarSenha(const QString& idUsuario, const QString& digest);
     void DSUsuarioBeforePost(DataSet& dataSet);
 
     DataSet DSLocal;
@@ -47,5 +46,7 @@ public:
 
 private:
     QString IdList(const QString& sql);
+    // Each patient, appointment and user row written leaves its trail row in the same transaction.
+    void AuditWrites();
     void CheckTransactionLimit();
 };

@@ -1,4 +1,5 @@
 #include "doccenter/tfzcentraldocumentos.h"
+#include "data/audittrail.h"
 
 #include "doccenter/accountsettings.h"
 
@@ -712,9 +713,10 @@ void TfzCentralDocumentos::btnEnviarClick()
 
 void TfzCentralDocumentos::SendingFinished(const SmtpResult& result)
 {
-    if (result.sent)
+    if (result.sent) {
         SetStatus(QStringLiteral("Mensagem enviada!"));
-    else
+        Audit::WriteLater({Audit::DocumentMailed, QString(), QString(), QString(), QString()});
+    } else
         SetStatus(QStringLiteral("ERRO: ") + result.error, true);
     emit sendingEnded(result);
 }

@@ -1,5 +1,6 @@
 #include "documents/issueddocumentstore.h"
 
+#include "data/audittrail.h"
 #include "data/fbquery.h"
 #include "data/newkey.h"
 #include "data/tfxdac.h"
@@ -11,6 +12,8 @@ int SaveIssuedDocument(TfxDAC& module, const IssuedDocumentStatements& statement
         header.prepare(statements.headerInsert);
         header.setParams(QVariantList{key} + document.header);
         header.execute();
+        const QString table = statements.headerInsert.section(QLatin1Char('('), 0, 0).simplified().section(QLatin1Char(' '), 2, 2);
+        Audit::Write(module, {Audit::DocumentIssued, table, QString::number(key), document.patientId, QString()});
 
         if (document.items.isEmpty())
             return;

@@ -19,6 +19,7 @@ struct IssuedDocumentStatements {
 struct IssuedDocument {
     QVariantList header;        // the header's values after the key
     QList<QVariantList> items;  // each item's values after the key and the number
+    QString patientId;          // for the access trail, written in the same unit of work
 };
 
 // Returns the key the document was saved under. Database errors pass on after

@@ -234,6 +234,7 @@ int TfEmitirAtestado2::SaveDocument()
     document.header = {date.isValid() ? QVariant(date) : QVariant(), m_texto->toPlainText(), m_dias->value(),
                        m_cid->text().trimmed(), KeyValue(edIdProfissional()), KeyValue(edIdPaciente()),
                        KeyValue(edIdAgenda())};
+    document.patientId = KeyValue(edIdPaciente()).toString();
     return SaveIssuedDocument(module(),
                               {QStringLiteral(" select max(ID_ATESTADO) from ATESTADO "),
                                QStringLiteral("insert into ATESTADO (ID_ATESTADO, DATA, TEXTO, DIAS_REPOUSO, CID, "

@@ -233,6 +233,7 @@ IssuedDocumentStatements TfEmitirReceita2::SaveStatements() const
 IssuedDocument TfEmitirReceita2::DocumentToSave() const
 {
     IssuedDocument document;
+    document.patientId = KeyValue(edIdPaciente()).toString();
     const QDate date = WindowDate();
     document.header = {m_tipo->currentText().trimmed(), date.isValid() ? QVariant(date) : QVariant(),
                        m_validade->value(), KeyValue(edIdProfissional()), KeyValue(edIdPaciente()),

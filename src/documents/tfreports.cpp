@@ -177,6 +177,7 @@ QString TfReports::Produce(const QString& defaultBaseName, const Output& output)
 QString TfReports::Receita(const ReportDataSet* ADataSet, const QString& AIdReceita, const QString& AData,
                            const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias)
 {
+    setAuditSubject({QStringLiteral("RECEITA"), AIdReceita, QString()});
     const QString tipo = ADataSet ? DocumentRecord::FromDataSet(*ADataSet, 0, {QStringLiteral("TIPO")})
                                         .text(QStringLiteral("TIPO"))
                                   : m_dac->GetTableValue(Prescription.headerTable, Prescription.keyColumn,
@@ -191,6 +192,7 @@ QString TfReports::Receita(const ReportDataSet* ADataSet, const QString& AIdRece
 QString TfReports::PedidoExame(const ReportDataSet* ADataSet, const QString& AIdPedidoExame, const QString& AData,
                                const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias)
 {
+    setAuditSubject({QStringLiteral("PEDIDO_EXAME"), AIdPedidoExame, QString()});
     LoadTemplate(QStringLiteral("PedidoExame.fr3"));
     return ItemDocument(ExamRequest, m_itensExame, ADataSet, AIdPedidoExame, AData,
                         {AArquivo, AFormato, ADialogar, ACopias});
@@ -255,6 +257,7 @@ QString TfReports::ItemDocument(const ItemDocumentKind& kind, MemoryTable& items
 QString TfReports::Atestado(const ReportDataSet* ADataSet, const QString& AIdAtestado, const QString& AData,
                             const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias)
 {
+    setAuditSubject({QStringLiteral("ATESTADO"), AIdAtestado, QString()});
     LoadTemplate(QStringLiteral("Atestado.fr3"));
     DocumentRecord certificate;
     QString texto;
@@ -297,6 +300,7 @@ QString TfReports::Atestado(const ReportDataSet* ADataSet, const QString& AIdAte
 QString TfReports::Recibo(const QString& AIdAgenda, const QString& AData, const QString& AArquivo,
                           const QString& AFormato, bool ADialogar, int ACopias)
 {
+    setAuditSubject({QStringLiteral("AGENDA"), AIdAgenda, QString()});
     LoadTemplate(QStringLiteral("Recibo.fr3"));
     const DocumentRecord consultation = FirstRow(m_dac->GetSelectText(QStringLiteral("DSAgenda"))
                                                  + QStringLiteral(" where A.ID_AGENDA = ")
@@ -332,12 +336,14 @@ QString TfReports::ProfissionalAgenda(const QString& AIdProfissional, const QStr
                                       const QString& ADtFinal, const QString& AArquivo, const QString& AFormato,
                                       bool ADialogar, int ACopias)
 {
+    setAuditSubject({QStringLiteral("PROFISSIONAL"), AIdProfissional, QString()});
     return AgendaListing(false, AIdProfissional, ADtInicial, ADtFinal, {AArquivo, AFormato, ADialogar, ACopias});
 }
 
 QString TfReports::PacienteAgenda(const QString& AIdPaciente, const QString& ADtInicial, const QString& ADtFinal,
                                   const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias)
 {
+    setAuditSubject({QStringLiteral("PACIENTE"), AIdPaciente, AIdPaciente});
     return AgendaListing(true, AIdPaciente, ADtInicial, ADtFinal, {AArquivo, AFormato, ADialogar, ACopias});
 }
 
@@ -427,6 +433,7 @@ QString TfReports::ListaLigacoes(const QString& AIdProfissional, const QString& 
 QString TfReports::HistoricoPaciente(const QString& AIdPaciente, const QString& ADtInicial, const QString& ADtFinal,
                                      const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias)
 {
+    setAuditSubject({QStringLiteral("PACIENTE"), AIdPaciente, AIdPaciente});
     LoadTemplate(QStringLiteral("HistoricoPaciente.fr3"));
     SetText(QStringLiteral("Titulo"),
             QStringLiteral("Histórico Paciente - Período: ") + ADtInicial + QStringLiteral(" a ") + ADtFinal);

@@ -142,6 +142,7 @@ IssuedDocumentStatements TfSolicitarExame2::SaveStatements() const
 IssuedDocument TfSolicitarExame2::DocumentToSave() const
 {
     IssuedDocument document;
+    document.patientId = KeyValue(edIdPaciente()).toString();
     // A request carries the day it was saved.
     document.header = {QDate::currentDate(), m_validade->value(), KeyValue(edIdProfissional()),
                        KeyValue(edIdPaciente()), KeyValue(edIdAgenda())};

@@ -2,7 +2,10 @@
 
 #include "core/appglobals.h"
 #include "core/messageservice.h"
+#include "data/audittrail.h"
 #include "reports/reporterror.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -53,8 +56,10 @@ QString TfxReports::PrintPreview2(const QString& Formato, bool Dialogar, const Q
     const QString key = Formato.toLower();
 
     if (key == u"prn") {
-        if (prepare())
+        if (prepare()) {
             m_hooks.print(m_prepared, Copias, Dialogar);
+            recordOutput(Audit::DocumentPrinted, key);
+        }
         return result;
     }
 
@@ -67,7 +72,11 @@ QString TfxReports::PrintPreview2(const QString& Formato, bool Dialogar, const Q
         pdf.defaultPath = withoutTrailingSeparator(WorkFolder);
         if (!prepare())
             return result;
-        m_hooks.preview(m_prepared, m_previewButtons, [this, &pdf] { runExport(pdf); });
+        recordOutput(Audit::DocumentPreviewed, key);
+        m_hooks.preview(m_prepared, m_previewButtons, [this, &pdf] {
+            if (!runExport(pdf).isEmpty())
+                recordOutput(Audit::DocumentExported, QStringLiteral("pdf"));
+        });
         previewClosed();
         return Formato;
     }
@@ -83,12 +92,20 @@ QString TfxReports::PrintPreview2(const QString& Formato, bool Dialogar, const Q
         filter.defaultPath = withoutTrailingSeparator(WorkFolder);
         const QString written = runExport(filter);
         if (!written.isEmpty()) {
+            recordOutput(Audit::DocumentExported, key);
             if (!result.isEmpty())
                 result += u';';
             result += written;
         }
     }
     return result;
+}
+
+void TfxReports::recordOutput(const QString& action, const QString& format) const
+{
+    const QString document = QFileInfo(m_report.FileName()).completeBaseName();
+    Audit::WriteLater({action, m_subject.table, m_subject.key, m_subject.patientId,
+                       QStringLiteral("%1 (%2)").arg(document, format)});
 }
 
 // Writes the prepared report through a filter; the written file's name, or empty.

@@ -39,6 +39,15 @@ public:
     ExportFilter& Filter(ExportFormat format);
     PreviewButtons previewButtons() const { return m_previewButtons; }
 
+    // The row (and its patient) the document shows, named in the access trail with
+    // each preview, print and export; without one the trail names the template only.
+    struct Subject {
+        QString table;
+        QString key;
+        QString patientId;
+    };
+    void setAuditSubject(const Subject& subject) { m_subject = subject; }
+
     // Replaces the preview, printer, export dialog and viewer (tests).
     void setOutputHooks(ReportOutputHooks hooks) { m_hooks = std::move(hooks); }
     ReportOutputHooks& outputHooks() { return m_hooks; }
@@ -47,10 +56,12 @@ private:
     bool prepare();
     QString runExport(ExportFilter& filter);
     void previewClosed();
+    void recordOutput(const QString& action, const QString& format) const;
 
     ReportEngine m_report;
     PreparedReport m_prepared;
     std::array<ExportFilter, 4> m_filters;
     PreviewButtons m_previewButtons;
     ReportOutputHooks m_hooks;
+    Subject m_subject;
 };

@@ -1,10 +1,26 @@
 #include "forms/datasetmodel.h"
 
 #include "core/formats.h"
+#include "data/secretfields.h"
 #include "forms/gridpicture.h"
 
 #include <QDate>
 #include <QDateTime>
+
+namespace {
+
+// The data set's fields a view may show: all but the secret ones.
+QList<FieldDef> ShownFields(const DataSet& dataSet)
+{
+    QList<FieldDef> fields;
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        if (!IsSecretField(dataSet.definition(), dataSet.field(i).name))
+            fields << dataSet.field(i);
+    }
+    return fields;
+}
+
+} // namespace
 
 DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent)
 {
@@ -35,7 +51,8 @@ QImage DataSetModel::picture(const QModelIndex& index) const
     const quint64 key = (quint64(index.row()) << 16) | quint64(index.column());
     if (const QImage* known = m_pictures.object(key))
         return *known;
-    const QImage decoded = PictureFromBytes(m_dataSet->value(index.row(), index.column()).toByteArray());
+    const QImage decoded = PictureFromBytes(
+        m_dataSet->value(index.row(), m_dataSet->fieldIndex(m_fields.at(index.column()).name)).toByteArray());
     m_pictures.insert(key, new QImage(decoded), qMax(1, int(decoded.sizeInBytes() / 1024)));
     return decoded;
 }
@@ -45,11 +62,10 @@ void DataSetModel::resetFromDataSet()
     m_pictures.clear();
     m_inserting = true;
     beginResetModel();
-    m_fields.clear();
+    m_fields.clear();   // keeps its storage: a field fetched before stays readable
     m_rows = 0;
     if (m_dataSet && m_dataSet->isOpen()) {
-        for (int i = 0; i < m_dataSet->fieldCount(); ++i)
-            m_fields << m_dataSet->field(i);
+        m_fields.append(ShownFields(*m_dataSet));
         m_rows = m_dataSet->rowCount();
     }
     endResetModel();
@@ -60,9 +76,13 @@ void DataSetModel::onRowsAppended(int first, int last)
 {
     // While a data set opens, its first rows arrive before its reset; a change
     // of fields or a gap is announced as a reset.
-    bool sameFields = m_dataSet && m_dataSet->isOpen() && m_dataSet->fieldCount() == m_fields.size();
-    for (int i = 0; sameFields && i < m_fields.size(); ++i)
-        sameFields = m_fields.at(i).name == m_dataSet->field(i).name;
+    bool sameFields = m_dataSet && m_dataSet->isOpen();
+    if (sameFields) {
+        const QList<FieldDef> shown = ShownFields(*m_dataSet);
+        sameFields = shown.size() == m_fields.size();
+        for (int i = 0; sameFields && i < m_fields.size(); ++i)
+            sameFields = m_fields.at(i).name == shown.at(i).name;
+    }
     if (!sameFields || first != m_rows || last < first) {
         resetFromDataSet();
         return;
@@ -150,19 +170,20 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     if (!m_dataSet || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
     const FieldDef& field = m_fields.at(index.column());
+    const int source = m_dataSet->fieldIndex(field.name);
     switch (role) {
     case Qt::DisplayRole: {
-        const QString text = DisplayText(field, m_dataSet->value(index.row(), index.column()));
+        const QString text = DisplayText(field, m_dataSet->value(index.row(), source));
         // Documents, postal codes and phones are kept as digits and shown in their mask's shape.
         return field.type == FieldType::Text && !field.displayFormat.isEmpty() ? MaskedText(field.displayFormat, text)
                                                                                : text;
     }
     case Qt::EditRole:
-        return m_dataSet->value(index.row(), index.column());
+        return m_dataSet->value(index.row(), source);
     case Qt::CheckStateRole:
         if (field.type != FieldType::Boolean)
             return QVariant();
-        return m_dataSet->value(index.row(), index.column()).toBool() ? Qt::Checked : Qt::Unchecked;
+        return m_dataSet->value(index.row(), source).toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
         return field.type == FieldType::Binary ? QVariant(picture(index)) : QVariant();
     case Qt::TextAlignmentRole:

@@ -1,5 +1,6 @@
 #pragma once
-// A table model over a data set: one column per field (in field order), rows
+// A table model over a data set: one column per field (in field order; secret
+// fields such as password hashes have none, see IsSecretField), rows
 // fetched lazily as the view scrolls. The data set's signals become the model's
 // signals; the model keeps its own row and field counts so that every change
 // is announced before views see it.

@@ -1,5 +1,7 @@
 #include "registers/tfcadastrarpaciente.h"
 
+#include "data/audittrail.h"
+
 #include "forms/idlookup.h"
 #include "forms/picklists.h"
 #include "forms/tbzdbgrid.h"
@@ -67,6 +69,16 @@ TfCadastrarPaciente::TfCadastrarPaciente(QWidget* parent)
     connect(header, &QHeaderView::sectionCountChanged, this, nameSecond);
     connect(grid()->model(), &QAbstractItemModel::modelReset, this, nameSecond);
     nameSecond();
+}
+
+void TfCadastrarPaciente::CurrentRecordChanged()
+{
+    PersonRegister::CurrentRecordChanged();
+    const QString key = currentKey().trimmed();
+    if (key.isEmpty() || key == m_recordedPatient || CurrentOperation == QLatin1String("I"))
+        return;
+    m_recordedPatient = key;
+    Audit::WriteLater({Audit::PatientOpened, QStringLiteral("PACIENTE"), key, key, QString()});
 }
 
 void TfCadastrarPaciente::IncludeDefaults()

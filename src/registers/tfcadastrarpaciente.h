@@ -21,6 +21,9 @@ public:
 
 protected:
     void IncludeDefaults() override;
+    // Each patient whose record comes on screen is recorded in the trail, once
+    // per stay, after the window has shown it.
+    void CurrentRecordChanged() override;
 
 private:
     QLineEdit* m_plan;
@@ -28,4 +31,5 @@ private:
     IdLookup* m_planLookup;
     QPlainTextEdit* m_notes;
     QCheckBox* m_noNotices = nullptr;
+    QString m_recordedPatient;
 };

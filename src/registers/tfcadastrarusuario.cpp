@@ -1,5 +1,9 @@
 #include "registers/tfcadastrarusuario.h"
 
+#include "core/messageservice.h"
+#include "data/audittrail.h"
+#include "data/loginguard.h"
+#include "data/unitofwork.h"
 #include "forms/idlookup.h"
 #include "registers/activecontrol.h"
 #include "registers/tfpesquisarprofissional.h"
@@ -7,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -44,14 +49,19 @@ TfCadastrarUsuario::TfCadastrarUsuario(QWidget* parent)
     note->setWordWrap(true);
     addRow(QString(), note);
     setFirstField(m_professional);
+    m_unblock = new QPushButton(QStringLiteral("Liberar tentativas de acesso"));
+    m_unblock->setObjectName(QStringLiteral("btnLiberarTentativas"));
+    m_unblock->setToolTip(QStringLiteral("Libera o acesso do usuário retido por erros de senha"));
+    connect(m_unblock, &QPushButton::clicked, this, &TfCadastrarUsuario::btnLiberarTentativasClick);
+    addRow(QString(), m_unblock);
 
     m_professionalLookup = AttachIdLookup<TfPesquisarProfissional>(m_professional, QStringLiteral("NOME"), {m_name},
                                                                    &module());
     m_professionalLookup->setActiveWhen([this] { return editing(); });
     connect(m_professionalLookup, &IdLookup::lookedUp, this, &TfCadastrarUsuario::ProfessionalLookedUp);
 
-    // ID_USUARIO, ID_PROFISSIONAL, NOME, SENHA, PERFIL, SITUACAO
-    setColumnLayout({80, -1, 250, -1, -1, 80});
+    // ID_USUARIO, ID_PROFISSIONAL, NOME, PERFIL, SITUACAO (the password columns are never listed)
+    setColumnLayout({80, -1, 250, -1, 80});
 }
 
 void TfCadastrarUsuario::ProfessionalLookedUp(bool found)
@@ -71,12 +81,32 @@ void TfCadastrarUsuario::SetBrowseState()
 {
     CatalogueRegister::SetBrowseState();
     m_name->setEnabled(true);
+    m_unblock->setEnabled(true);
+}
+
+void TfCadastrarUsuario::btnLiberarTentativasClick()
+{
+    const QString key = currentKey().trimmed();
+    if (key.isEmpty() || editing())
+        return;
+    const int failures = LoginGuard::Failures(module(), key);
+    if (failures == 0) {
+        ShowMessage(QStringLiteral("O usuário %1 não tem tentativas de acesso retidas.").arg(key));
+        return;
+    }
+    UnitOfWork work(module());
+    LoginGuard::Clear(module(), key);
+    Audit::Write(module(), {Audit::LoginUnblocked, QStringLiteral("USUARIO"), key, QString(),
+                            QStringLiteral("%1 tentativas erradas").arg(failures)});
+    work.commit();
+    ShowMessage(QStringLiteral("As tentativas de acesso do usuário %1 foram liberadas.").arg(key));
 }
 
 void TfCadastrarUsuario::SetEditState()
 {
     CatalogueRegister::SetEditState();
     m_name->setEnabled(true);
+    m_unblock->setEnabled(false);
 }
 
 QString TfCadastrarUsuario::DeleteRefusal() const

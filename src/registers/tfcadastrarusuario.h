@@ -1,11 +1,13 @@
 #pragma once
-// The users of the program: a profile each, a password kept as its digest, and
+// The users of the program: a profile each, a password kept as a salted hash, and
 // for a professional the professional's number (which names the user and makes
-// the profile "Profissional"). The seed users 1 to 4 cannot be deleted.
+// the profile "Profissional"). The seed users 1 to 4 cannot be deleted. The
+// manager frees here a user held after too many wrong passwords.
 #include "registers/catalogueregister.h"
 
 class IdLookup;
 class QComboBox;
+class QPushButton;
 
 class TfCadastrarUsuario : public CatalogueRegister {
     Q_OBJECT
@@ -18,12 +20,14 @@ public:
     QComboBox* stateBox() const { return m_state; }
     QLineEdit* professionalEdit() const { return m_professional; }
     IdLookup* professionalLookup() const { return m_professionalLookup; }
+    QPushButton* unblockButton() const { return m_unblock; }
 
     void SetBrowseState() override;
     void SetEditState() override;
 
 public slots:
     void btnSalvarClick() override;
+    void btnLiberarTentativasClick();
 
 protected:
     QString DeleteRefusal() const override;
@@ -38,4 +42,5 @@ private:
     QComboBox* m_state;
     QLineEdit* m_professional;
     IdLookup* m_professionalLookup;
+    QPushButton* m_unblock;
 };

@@ -221,7 +221,7 @@ private slots:
                                     "acSolicitarExame", "acEmitirRecibo", "acProfissionalAgenda", "acPacienteAgenda",
                                     "acListaLigacoes"};
         QTest::newRow("Gestor") << "Gestor"
-                                << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente", "acCadastrarUsuario"};
+                                << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente", "acCadastrarUsuario", "acAuditoria"};
         QTest::newRow("Profissional") << "Profissional"
                                       << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente"};
         QTest::newRow("Secretaria") << "Secretaria" << agenda;
@@ -239,7 +239,7 @@ private slots:
         const QStringList controlled = {"acAgendar", "acLembretes", "acRealizarConsulta", "acHistoricoPaciente", "acEmitirReceita",
                                         "acEmitirAtestado", "acSolicitarExame", "acEmitirRecibo",
                                         "acProfissionalAgenda", "acPacienteAgenda", "acListaLigacoes",
-                                        "acCadastrarUsuario"};
+                                        "acCadastrarUsuario", "acAuditoria"};
         Frame frame;
         TfMain& window = *frame.window;
         QCOMPARE(FakeLogin::shown, 1);

@@ -91,7 +91,7 @@ private slots:
         QFETCH(QStringList, words);
         QFETCH(QString, message);
         TempDatabase db;
-        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), 9);
+        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), DefaultReportNames().size());
         Execute({"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Dra. Inês D''Ávila', 1)",
                  "insert into PACIENTE (ID_PACIENTE, NOME, CPF, ID_CONVENIO) values (1, 'João Conceição', "
                  "'98765432100', 1)",

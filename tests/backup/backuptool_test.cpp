@@ -12,6 +12,7 @@
 #include "core/inifile.h"
 #include "backup/tfbackuprestoretool.h"
 #include "data/backupstatus.h"
+#include "data/audittrail.h"
 #include "data/connectiondefinition.h"
 #include "data/fbdatabase.h"
 #include "data/fbquery.h"
@@ -54,9 +55,11 @@ struct ToolRun {
 
 // Runs the tool as its own process; `nullInput` false leaves its standard input
 // an open pipe nobody writes to, as a terminal would be.
-ToolRun RunTool(const QStringList& arguments, bool nullInput = true, const QString& shellPrefix = {})
+ToolRun RunTool(const QStringList& arguments, bool nullInput = true, const QString& shellPrefix = {},
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess tool;
+    tool.setProcessEnvironment(environment);
     tool.setWorkingDirectory(AppFolder);
     if (nullInput)
         tool.setStandardInputFile(QProcess::nullDevice());
@@ -266,6 +269,54 @@ private slots:
         QVERIFY(QFileInfo::exists(folder + "outro_2020-01-01_10-00-00.fbk"));
         QVERIFY(QFileInfo::exists(folder + "notas.txt"));
         QVERIFY(ReadFile(folder + BackupLogName).contains("Backups antigos removidos"));
+    }
+
+    // A backup and a restore each leave one row in the trail: the backup in the
+    // database it copied, under the program's user who started the tool; the
+    // restore in the restored database that took its place, under the account
+    // that ran the tool by hand. The database put aside keeps its own trail.
+    void backupAndRestoreLeaveTheirTrail()
+    {
+        TempDatabase database;
+        FillOffice();
+        const BackupTarget target = Embedded(database.databasePath());
+        const auto trail = [&](const QString& path) { return AllRows(target, path).value("AUDITORIA"); };
+        const auto who = [](const QString& row) {   // ID_USUARIO..DETALHE without the key and the time
+            return row.section('|', 2);
+        };
+        QCOMPARE(trail(database.databasePath()), QStringList());
+
+        QProcessEnvironment fromProgram = QProcessEnvironment::systemEnvironment();
+        fromProgram.insert("QUELVO_USUARIO_ID", "3");
+        fromProgram.insert("QUELVO_USUARIO_NOME", "Secretaria");
+        fromProgram.insert("QUELVO_USUARIO_PERFIL", "Secretaria");
+        const ToolRun backup = RunTool({"--backup", "--database", database.databasePath(), "--folder", BackupFolder},
+                                       true, {}, fromProgram);
+        QVERIFY2(backup.exitCode == ExitOk, qPrintable(backup.errors));
+        const QString file = BackupsOf(BackupFolder, database.databasePath()).value(0);
+        const QString host = Audit::Workstation();
+        const QStringList afterBackup = trail(database.databasePath());
+        QCOMPARE(afterBackup.size(), 1);
+        QCOMPARE(who(afterBackup.first()),
+                 QString("3|Secretaria|Secretaria|%1|Backup|<null>|<null>|<null>|%2").arg(host, file));
+
+        QProcessEnvironment byHand = QProcessEnvironment::systemEnvironment();
+        for (const char* key : {"QUELVO_USUARIO_ID", "QUELVO_USUARIO_NOME", "QUELVO_USUARIO_PERFIL"})
+            byHand.remove(key);
+        byHand.insert("USER", "operador");
+        const ToolRun restore = RunTool({"--restore", "--file", BackupFolder + file, "--database",
+                                         database.databasePath(), "--replace"},
+                                        true, {}, byHand);
+        QVERIFY2(restore.exitCode == ExitOk, qPrintable(restore.errors));
+        QVERIFY2(!restore.errors.contains("auditoria"), qPrintable(restore.errors));
+        const QStringList afterRestore = trail(database.databasePath());
+        QCOMPARE(afterRestore.size(), 1);   // the backup's own row came after the copy
+        QCOMPARE(who(afterRestore.first()),
+                 QString("<null>|BackupRestore (operador)|<null>|%1|Restauração|<null>|<null>|<null>|de %2")
+                     .arg(host, file));
+        QStringList aside = FilesIn(DatabaseFolder).filter(".anterior-");
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(trail(DatabaseFolder + aside.first()), afterBackup);
     }
 
     // A backup the writing fails half-way leaves nothing named like a backup.

@@ -6,8 +6,9 @@
 #include "data/fberror.h"
 #include "data/sqlscript.h"
 #include "data/tfdac.h"
-#include "data/tmd5.h"
 #include "core/win1252.h"
+#include "data/passwordhash.h"
+#include "data/userpasswords.h"
 #include "recordingmessages.h"
 #include "tempdatabase.h"
 #include "testregistry.h"
@@ -318,21 +319,29 @@ private slots:
         users.setFieldValue("SENHA", "coração ");
         users.post();
         module.CommitUpdateTransaction();
-        const QString digest = TMD5::Digest("coração ");
-        QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "5", "SENHA", "Default"), digest);
+        const QString row = module.GetTableValue("USUARIO", "ID_USUARIO", "5", "SENHA;SENHA_HASH", "Default");
+        const QString hash = row.section(';', 1);
+        QCOMPARE(row.section(';', 0, 0), UserPasswords::HashedMarker);   // no digest beside the hash
+        QVERIFY(hash.startsWith("$argon2id$v=19$m=65536,t=3,p=1$"));
+        QCOMPARE(PasswordHash::Verify("coração ", hash, QString()), PasswordHash::Check::Right);
 
         users.edit();   // saved again without retyping the password
         users.setFieldValue("NOME", "Joana Lima");
         users.post();
         module.CommitUpdateTransaction();
-        QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "5", "SENHA", "Default"), digest);
+        QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "5", "SENHA_HASH", "Default"), hash);
 
-        module.StartUpdateTransaction();
-        module.AlterarSenha("5", TMD5::Digest(""));
-        module.CommitUpdateTransaction();
-        QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "5", "SENHA;NOME", "Default"),
-                 QString("d41d8cd98f00b204e9800998ecf8427e;Joana Lima"));
-        QCOMPARE(TMD5::Digest("gestor"), module.GetTableValue("USUARIO", "ID_USUARIO", "1", "SENHA", "Default"));
+        // A short or published password is refused and nothing is written.
+        for (const QString& refused : {QString("curta"), QString("Secretaria")}) {
+            users.edit();
+            users.setFieldValue("SENHA", refused);
+            QVERIFY_THROWS_EXCEPTION(DataSetError, users.post());
+            users.cancel();
+        }
+        module.RollbackUpdateTransaction();
+        QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "5", "SENHA_HASH", "Default"), hash);
+        QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "SENHA", "Default"),
+                 PasswordHash::LegacyDigest("gestor"));
     }
 };
 

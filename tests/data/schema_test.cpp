@@ -70,10 +70,10 @@ private slots:
         QCOMPARE(module.GetTableValue("LOCAL", "ID_LOCAL", "1", "NOME", "Default"), QString("<Nome>"));
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
                  QString("Gestor;Gestor;Ativo"));
-        // The first version's 20 tables, the backup's control row, the holiday register, the notices
-        // and their templates (one per kind).
+        // The first version's 20 tables, the backup's control row, the holiday register, the notices,
+        // the failed-login counters, the audit trail and the notices' templates (one per kind).
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
-                 QString("24"));
+                 QString("26"));
         QCOMPARE(Count(module, "MODELO_AVISO"), 4);
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
                                       "'FOREIGN KEY'",
@@ -135,6 +135,8 @@ private slots:
                  "drop index IX_PROFISSIONAL_NOME_PTBR", "drop index IX_MEDICAMENTO_NOME_PTBR",
                  "drop table MODELO_AVISO", "drop index IDX_AVISO_HH_INICIAL",
                  "alter table AVISO drop HH_INICIAL, drop HH_FINAL, drop ID_PACIENTE, drop ID_PROFISSIONAL"});
+        Execute({"drop trigger AUDITORIA_SEM_ALTERACAO", "drop trigger AUDITORIA_SEM_EXCLUSAO", "drop table AUDITORIA",
+                 "drop exception E_AUDITORIA", "drop table LOGIN_TENTATIVA", "alter table USUARIO drop SENHA_HASH"});
         Execute({"update EXAME set DESCRICAO = '" + examName + "' where ID_EXAME = 20",
                  "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
                  "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Rui', 1)",
@@ -160,6 +162,11 @@ private slots:
         auto plan = module.GetSelectDataSet("select ID_PACIENTE from PACIENTE where NOME collate WIN_PTBR starting "
                                             "with 'rui'", "Default");
         QVERIFY2(plan->plan().contains("IX_PACIENTE_NOME_PTBR"), qPrintable(plan->plan()));
+        // The users keep their digests until they next log in, and the trail starts empty.
+        QCOMPARE(module.ComandoSelect("select count(*) from USUARIO where SENHA_HASH is null and SENHA is not null",
+                                      "Default"),
+                 QString("4"));
+        QCOMPARE(Count(module, "AUDITORIA"), 0);
     }
 
     void secondStartWritesNothing()

@@ -150,7 +150,7 @@ private slots:
     void initTestCase()
     {
         m_db = std::make_unique<TempDatabase>();
-        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), 9);
+        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), DefaultReportNames().size());
         m_writer = std::make_unique<TfDAC>();
         Seed(*m_writer);
         m_reports = std::make_unique<TfReports>();

@@ -66,7 +66,7 @@ private slots:
         ReportsFolder = m_folder.filePath("Reports/");
         WorkFolder = m_folder.filePath("Work/");
         QVERIFY(QDir().mkpath(WorkFolder));
-        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), 9);
+        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), DefaultReportNames().size());
     }
 
     void formatKeys_data()

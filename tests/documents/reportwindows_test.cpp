@@ -81,7 +81,7 @@ private slots:
     void initTestCase()
     {
         m_db = std::make_unique<TempDatabase>();
-        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), 9);
+        QCOMPARE(InstallDefaultReports(ReportsFolder).size(), DefaultReportNames().size());
         Seed();
         m_modules = std::make_unique<ReportModules>();
         ReportOutputHooks hooks;

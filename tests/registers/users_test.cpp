@@ -1,7 +1,7 @@
 // The user register on a real database: protected seed users, the professional
 // lookup that names the user, and passwords kept as digests across saves.
 #include "data/tfdac.h"
-#include "data/tmd5.h"
+#include "data/passwordhash.h"
 #include "forms/idlookup.h"
 #include "forms/tbzdbgrid.h"
 #include "registers/tfcadastrarusuario.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -26,6 +27,7 @@ private slots:
     void professionalNamesTheUser_data();
     void professionalNamesTheUser();
     void passwordSurvivesAlter();
+    void passwordsNeverListed();
 };
 
 void UsersTest::seedUsersAreKept_data()
@@ -102,16 +104,18 @@ void UsersTest::professionalNamesTheUser()
     if (!locked)
         TypeKeys(w.nameEdit(), "Recepção");
     w.passwordEdit()->setFocus();
-    TypeKeys(w.passwordEdit(), QString::fromUtf8("maçã 1"));
+    TypeKeys(w.passwordEdit(), QString::fromUtf8("maçã 123"));
     w.stateBox()->setCurrentText("Ativo");
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(recorded.texts, QStringList());
     QCOMPARE(w.keyEdit()->text(), QString("5"));
-    QCOMPARE(Value("select coalesce(ID_PROFISSIONAL, 0) || '|' || NOME || '|' || PERFIL || '|' || SENHA from USUARIO"
+    QCOMPARE(Value("select coalesce(ID_PROFISSIONAL, 0) || '|' || NOME || '|' || PERFIL || '|' || trim(SENHA) from USUARIO"
                    " where ID_USUARIO = 5"),
              QString("%1|%2|%3|%4").arg(professional.isEmpty() ? "0" : professional,
-                                        locked ? name : QString::fromUtf8("Recepção"), profile,
-                                        TMD5::Digest(QString::fromUtf8("maçã 1"))));
+                                        locked ? name : QString::fromUtf8("Recepção"), profile, "********"));
+    QCOMPARE(PasswordHash::Verify(QString::fromUtf8("maçã 123"),
+                                  Value("select SENHA_HASH from USUARIO where ID_USUARIO = 5"), QString()),
+             PasswordHash::Check::Right);
     QVERIFY(w.nameEdit()->isEnabled());
     w.close();
 }
@@ -140,10 +144,39 @@ void UsersTest::passwordSurvivesAlter()
     QTest::keyClick(&w, Qt::Key_F3);
     w.passwordEdit()->setFocus();
     w.passwordEdit()->clear();
-    TypeKeys(w.passwordEdit(), "nova ");
+    TypeKeys(w.passwordEdit(), "nova senha ");
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(Value("select SENHA from USUARIO where ID_USUARIO = 3"), TMD5::Digest("nova "));
+    QCOMPARE(Value("select SENHA from USUARIO where ID_USUARIO = 3"), QString("********"));
+    QCOMPARE(PasswordHash::Verify("nova senha ", Value("select SENHA_HASH from USUARIO where ID_USUARIO = 3"), QString()),
+             PasswordHash::Check::Right);
     QCOMPARE(Value("select count(*) from USUARIO"), QString("4"));
+    w.close();
+}
+
+// The list, its column chooser and its searches never reach the password columns;
+// the accent-blind search still finds users by name.
+void UsersTest::passwordsNeverListed()
+{
+    TempDatabase db;
+    RecordingMessages messages;
+    TfCadastrarUsuario w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QStringList columns;
+    for (int column = 0; column < w.grid()->model()->columnCount(); ++column)
+        columns << w.grid()->fieldAt(column)->name;
+    QCOMPARE(columns, (QStringList{"ID_USUARIO", "ID_PROFISSIONAL", "NOME", "PERFIL", "SITUACAO"}));
+    QVERIFY(!w.ColumnsTitles.join('|').contains("SENHA", Qt::CaseInsensitive));
+
+    const int name = w.grid()->columnOfField("NOME");
+    QTest::mouseClick(w.grid()->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(w.grid()->columnViewportPosition(name) + 5, 5));
+    w.searchBox()->setFocus();
+    TypeKeys(w.searchBox(), QString::fromUtf8("secretária"));
+    QTest::keyClick(w.searchBox(), Qt::Key_Return);
+    QCOMPARE(messages.texts, QStringList());
+    QTRY_COMPARE(w.grid()->model()->rowCount(), 1);
+    QCOMPARE(w.keyEdit()->text(), QString("3"));
     w.close();
 }
 
