@@ -21,27 +21,31 @@ int ToInt(const QString& text)
     return value;
 }
 
-// Copies the script into the working slot and runs it; returns the failed statements.
-int RunScript(TfDAC& module, const QString& script)
+// Copies the script into the working slot and runs it; returns the failed
+// statements, each failure kept in the program's log.
+int RunScript(TfDAC& module, const QString& script, int step)
 {
     if (script.trimmed().isEmpty())
         return 0;
     auto runner = module.InstanciaScript(Update, false, true);
     runner->setText(script);
     module.ScriptExecute(*runner);
+    for (const QString& error : runner->errors())
+        qWarning("Atualização do banco, passo %d: %s", step, qPrintable(error));
     return runner->failedCount();
 }
 
 } // namespace
 
-void RunSchemaStep(TfDAC& module, int step)
+bool RunSchemaStep(TfDAC& module, int step)
 {
     UnitOfWork work(module);
-    if (RunScript(module, SchemaScripts().value(step)) != 0)
-        return;   // rolled back; the step's rows are not tried
+    if (RunScript(module, SchemaScripts().value(step), step) != 0)
+        return false;   // rolled back; the step's rows are not tried
     work.commitAndContinue();
-    if (RunScript(module, DataScripts().value(step)) == 0)
+    if (RunScript(module, DataScripts().value(step), step) == 0)
         work.commit();
+    return true;
 }
 
 void UpdateRelease()
@@ -85,8 +89,13 @@ void CheckSchema()
         return;
 
     const int steps = int(SchemaScripts().size()) - 1;
-    for (int step = from + 1; step <= steps; ++step)
-        RunSchemaStep(module, step);
+    // A later step marks the database with its own version: run after a failed
+    // step it would hide that step for good. Stop at the first one that fails, so
+    // the next start tries it again.
+    for (int step = from + 1; step <= steps; ++step) {
+        if (!RunSchemaStep(module, step))
+            break;
+    }
 
     module.CommitUpdateTransaction();
     UnitOfWork work(module);

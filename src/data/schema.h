@@ -9,5 +9,7 @@ constexpr int SchemaVersion = 6;    // highest schema version this program knows
 constexpr int ProgramRelease = 4;   // release written into CONTROLE_VERSAO
 
 void CheckSchema();
-void RunSchemaStep(TfDAC& module, int step);
+// Runs one step's definitions and then its rows; false when a definition failed
+// (the step is rolled back and its rows not tried).
+bool RunSchemaStep(TfDAC& module, int step);
 void UpdateRelease();

@@ -39,6 +39,27 @@ qint64 LastWriteStamp(TfDAC& observer)
     return observer.ComandoSelect("select max(V) from (" + parts.join(" union all ") + ")", "Default").toLongLong();
 }
 
+// What the quantity and name-index step added.
+void DropQuantityStep()
+{
+    Execute({"alter table ITEM_RECEITA drop QUANTIDADE", "drop index IX_PACIENTE_NOME_PTBR",
+             "drop index IX_PROFISSIONAL_NOME_PTBR", "drop index IX_MEDICAMENTO_NOME_PTBR"});
+}
+
+// What the passwords and audit step added.
+void DropAccessStep()
+{
+    Execute({"drop trigger AUDITORIA_SEM_ALTERACAO", "drop trigger AUDITORIA_SEM_EXCLUSAO", "drop table AUDITORIA",
+             "drop exception E_AUDITORIA", "drop table LOGIN_TENTATIVA", "alter table USUARIO drop SENHA_HASH"});
+}
+
+// What the notices' texts and history step added.
+void DropNoticesStep()
+{
+    Execute({"drop table MODELO_AVISO", "drop index IDX_AVISO_HH_INICIAL",
+             "alter table AVISO drop HH_INICIAL, drop HH_FINAL, drop ID_PACIENTE, drop ID_PROFISSIONAL"});
+}
+
 void SetVersion(const QString& version, const QString& release)
 {
     TfDAC module;
@@ -131,12 +152,9 @@ private slots:
         QFETCH(QString, afterwards);
         TempDatabase db;
         // What the schema before had.
-        Execute({"alter table ITEM_RECEITA drop QUANTIDADE", "drop index IX_PACIENTE_NOME_PTBR",
-                 "drop index IX_PROFISSIONAL_NOME_PTBR", "drop index IX_MEDICAMENTO_NOME_PTBR",
-                 "drop table MODELO_AVISO", "drop index IDX_AVISO_HH_INICIAL",
-                 "alter table AVISO drop HH_INICIAL, drop HH_FINAL, drop ID_PACIENTE, drop ID_PROFISSIONAL"});
-        Execute({"drop trigger AUDITORIA_SEM_ALTERACAO", "drop trigger AUDITORIA_SEM_EXCLUSAO", "drop table AUDITORIA",
-                 "drop exception E_AUDITORIA", "drop table LOGIN_TENTATIVA", "alter table USUARIO drop SENHA_HASH"});
+        DropQuantityStep();
+        DropAccessStep();
+        DropNoticesStep();
         Execute({"update EXAME set DESCRICAO = '" + examName + "' where ID_EXAME = 20",
                  "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
                  "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Rui', 1)",
@@ -144,7 +162,7 @@ private slots:
                  "insert into RECEITA (ID_RECEITA, DATA, ID_PROFISSIONAL, ID_PACIENTE) values (1, '2024-03-25', 1, 1)",
                  "insert into ITEM_RECEITA (ID_RECEITA, ID_ITEM_RECEITA, ID_MEDICAMENTO, NO_MEDICAMENTO) "
                  "values (1, 1, 1, 'Dipirona')"});
-        SetVersion("2", "4");
+        SetVersion("3", "4");
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());
         TfDAC module;
@@ -167,6 +185,29 @@ private slots:
                                       "Default"),
                  QString("4"));
         QCOMPARE(Count(module, "AUDITORIA"), 0);
+    }
+
+    // A step that fails keeps the database at the version before it: a later step
+    // would otherwise mark it with its own number and the failed one would never
+    // run again. Once the cause is gone, the next start finishes the upgrade.
+    void aFailedStepStopsTheUpgrade()
+    {
+        TempDatabase db;
+        DropAccessStep();
+        DropNoticesStep();
+        SetVersion("3", "4");   // the quantity step's objects are still there: it fails
+        CheckSchema();
+        QVERIFY(StartupMessage.isEmpty());
+        {
+            TfDAC module;
+            QCOMPARE(VersionRow(module), QString("1;3;4"));
+            QVERIFY(!module.TableCheck("AUDITORIA", "Default"));
+        }
+        DropQuantityStep();
+        CheckSchema();
+        TfDAC module;
+        QCOMPARE(VersionRow(module), Row(SchemaVersion, "4"));
+        QVERIFY(module.TableCheck("AUDITORIA", "Default"));
     }
 
     void secondStartWritesNothing()
