@@ -3,6 +3,9 @@
 // shared: the summaries compare processor time, which other programs' load
 // does not stretch, and show wall time beside it.
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
 #include <ctime>
 
 class BenchClock {
@@ -40,4 +43,37 @@ private:
 struct BenchTimes {
     double wall = 0.0;
     double cpu = 0.0;
+};
+
+// The longest time the thread's event loop went without running a 1 ms timer,
+// from start() to stop(): how long the user's window would have stood still.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            m_longestNs = std::max(m_longestNs, m_sinceTick.nsecsElapsed());
+            m_sinceTick.restart();
+        });
+    }
+    void start()
+    {
+        m_longestNs = 0;
+        m_ticker.start();
+        m_sinceTick.start();
+    }
+    // The longest stall in milliseconds.
+    double stop()
+    {
+        m_longestNs = std::max(m_longestNs, m_sinceTick.nsecsElapsed());
+        m_ticker.stop();
+        return m_longestNs / 1e6;
+    }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    qint64 m_longestNs = 0;
 };

@@ -132,3 +132,38 @@ void PopulateOfficePeople(TfDAC& module)
         "values (:i, 'Paciente Conceição ' || :i, 1); i = i + 1; end end",
         "Update");
 }
+
+void PopulateAgenda(int appointments, const QDate& day)
+{
+    constexpr int Professionals = 50;
+    constexpr int PerDay = 60;   // 08:00 to 18:00, every 10 minutes
+    const auto DateLiteral = [](const QDate& date) { return "'" + date.toString(Qt::ISODate) + "'"; };
+    const QDate Day = day;
+    const int days = (appointments + Professionals * PerDay - 1) / (Professionals * PerDay);
+    const QDate first = Day.addDays(30 - (days - 1));
+    TfDAC module;
+    module.ComandoExecute(
+        "execute block as declare i int = 1; begin "
+        "while (i <= 50) do begin insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (:i, 'Prof ' || :i, 1); i = i + 1; end "
+        "i = 1; while (i <= 500) do begin insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (:i, 'Paciente ' || :i, 1); i = i + 1; end "
+        "end",
+        "Update");
+    module.ComandoExecute(
+        "execute block as declare i int = 0; declare p int; declare d int; declare m int; begin "
+        "while (i < " + QString::number(appointments) + ") do begin "
+        "  p = mod(i, 50) + 1; d = i / (50 * 60); m = mod(i / 50, 60) * 10; "
+        "  insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) "
+        "  values (:i + 1, dateadd(:m + 480 minute to cast(" + DateLiteral(first) + " as timestamp) + :d), "
+        "          dateadd(:m + 490 minute to cast(" + DateLiteral(first) + " as timestamp) + :d), 'Consulta', 'Consulta/Pendente', 'Pendente', :p, mod(:i, 500) + 1, 1); "
+        "  i = i + 1; end end",
+        "Update");
+    // Twenty fit-ins on the measured day of professional 1, between the slots.
+    module.ComandoExecute(
+        "execute block as declare i int = 0; begin while (i < 20) do begin "
+        "insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, SITUACAO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) "
+        "values (" + QString::number(appointments + 1) + " + :i, dateadd(485 + :i * 30 minute to cast(" + DateLiteral(Day) + " as timestamp)), "
+        "        dateadd(490 + :i * 30 minute to cast(" + DateLiteral(Day) + " as timestamp)), 'Encaixe-Consulta', 'Encaixe-Consulta/Pendente', 'Pendente', 1, 1, 1); "
+        "i = i + 1; end end",
+        "Update");
+    module.CommitUpdateTransaction();
+}

@@ -6,6 +6,7 @@
 // made once and reused by every later run. A database is filled under a
 // temporary name and takes its real name only when complete, so an interrupted
 // run never leaves a half-filled file that a later run would trust.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -20,6 +21,11 @@ class TfDAC;
 // 20 professionals and 300 patients with accented names, in the update
 // transaction (the caller commits): the people of the listing and backup databases.
 void PopulateOfficePeople(TfDAC& module);
+
+// The day agenda's database: 50 professionals booked every 10 minutes from
+// 08:00 to 18:00 (500 patients), ending 30 days after `day`, and twenty fit-ins
+// of professional 1 on `day`; committed.
+void PopulateAgenda(int appointments, const QDate& day);
 
 // Points the program (its folders and anydac.ini) at a database file, embedded
 // or through the loopback server.

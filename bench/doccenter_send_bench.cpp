@@ -3,6 +3,7 @@
 // longest_stall_ms: the longest time the window's event loop went without
 // running a 1 ms timer during one sending, from the click on "Enviar E-mail"
 // to the end.
+#include "benchclock.h"
 #include "benchmain.h"
 #include "../tests/doccenter/smtpservers.h"
 #include "core/appglobals.h"
@@ -64,28 +65,17 @@ void BM_SendTenMegabytesStartTls(benchmark::State& state)
         window.edSenha->setText(TestSmtpServers::Password);
         QEventLoop loop;
         SmtpResult result;
-        QElapsedTimer sinceTick;
-        qint64 longestNs = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
-            sinceTick.restart();
-        });
+        StallWatch stalls;
         const auto connection = QObject::connect(&window, &TfzCentralDocumentos::sendingEnded,
                                                  [&](const SmtpResult& r) {
                                                      result = r;
                                                      loop.quit();
                                                  });
-        ticker.start();
-        sinceTick.start();
+        stalls.start();
         window.btnEnviar->click();
         loop.exec();
-        longestNs = std::max(longestNs, sinceTick.nsecsElapsed());
-        ticker.stop();
+        longestStallMs = std::max(longestStallMs, stalls.stop());
         QObject::disconnect(connection);
-        longestStallMs = std::max(longestStallMs, longestNs / 1e6);
         if (!result.sent) {
             state.SkipWithError(qPrintable(window.lblStatus->text()));
             return;

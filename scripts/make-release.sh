@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds a release of Quelvo 2016 that an office installs without a compiler:
 #
-#   release/quelvo2016_<version>_<arch>.deb     the Debian package: the program, BackupRestore,
+#   release/quelvo2016_<version>_<arch>.deb     the Debian package: the program, BackupRestore, EnviarLembretes,
 #                                               the default anydac.ini (/etc/quelvo2016), the texts,
 #                                               the manual, the icon and the menu entries
 #   release/download/quelvo2016.zip             what "Atualizar Versão" downloads: the .deb and
@@ -55,9 +55,10 @@ if [ "$BUILD" = 1 ]; then
   OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DQUELVO_SANITIZE=OFF -DQUELVO_BENCHMARKS=OFF)
   command -v ccache >/dev/null && OPTIONS+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B "$BUILD_DIR" "${OPTIONS[@]}" >/dev/null
-  cmake --build "$BUILD_DIR" --target quelvo2016 BackupRestore -j"$(nproc)"
+  cmake --build "$BUILD_DIR" --target quelvo2016 BackupRestore EnviarLembretes -j"$(nproc)"
 fi
-[ -x "$BUILD_DIR/bin/quelvo2016" ] && [ -x "$BUILD_DIR/bin/BackupRestore" ] || die "programa não compilado em $BUILD_DIR"
+[ -x "$BUILD_DIR/bin/quelvo2016" ] && [ -x "$BUILD_DIR/bin/BackupRestore" ] && [ -x "$BUILD_DIR/bin/EnviarLembretes" ] \
+  || die "programa não compilado em $BUILD_DIR"
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
@@ -102,7 +103,7 @@ chmod 644 "$DOC/copyright" "$DOC/changelog.gz"
 mkdir -p "$WORK/debian" "$STAGE/DEBIAN"
 printf 'Source: %s\n\nPackage: %s\nArchitecture: any\n' "$PACKAGE" "$PACKAGE" > "$WORK/debian/control"
 if ! (cd "$WORK" && dpkg-shlibdeps -O --ignore-missing-info -e"$STAGE/usr/lib/quelvo2016/quelvo2016" \
-        -e"$STAGE/usr/lib/quelvo2016/BackupRestore" > "$WORK/shlibdeps.out" 2> "$WORK/shlibdeps.log"); then
+        -e"$STAGE/usr/lib/quelvo2016/BackupRestore" -e"$STAGE/usr/lib/quelvo2016/EnviarLembretes" > "$WORK/shlibdeps.out" 2> "$WORK/shlibdeps.log"); then
   cat "$WORK/shlibdeps.log" >&2
   die "dpkg-shlibdeps não encontrou as bibliotecas"
 fi

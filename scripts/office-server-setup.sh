@@ -10,6 +10,11 @@
 #
 #   ... --senha-arquivo ARQUIVO                            the administrator password from the
 #                                                           first line of ARQUIVO (0600, yours)
+#   ... --lembretes EMAILS.INI [--lembretes-conta ALIAS] --lembretes-senha-arquivo ARQUIVO
+#                                                           appointment notices sent every 10 minutes
+#                                                           by this server, through that account of the
+#                                                           program's emails.ini; its e-mail password
+#                                                           from ARQUIVO (0600, yours)
 #
 # The password is never taken from the command line or the environment: it is asked on the
 # terminal (an empty answer, or no terminal, generates one, shown once) or read from a file
@@ -26,6 +31,7 @@
 #   QUELVO_OFFICE_BACKUP_KEEP  how many daily backups are kept (otherwise asked; default 14)
 #   QUELVO_OFFICE_BACKUP_DIR   where they go (default /var/backups/quelvo2016)
 #   QUELVO_BACKUP_TOOL         the BackupRestore tool (default: on PATH, else the build's)
+#   QUELVO_NOTICES_TOOL        the EnviarLembretes sender (default: on PATH, else the build's)
 #   QUELVO_OFFICE_ROOT      a private root folder instead of the packaged installation: the
 #                           engine's files are copied there, the server runs as the calling user
 #                           from that folder (data in ROOT/data), nothing of the machine's
@@ -64,6 +70,9 @@ TARGET="$DATA_DIR/$DB_NAME"
 MOVE_FROM=""
 NEW_PASSWORD=0
 PASSWORD_FILE=""
+NOTICES_INI=""
+NOTICES_ALIAS=""
+NOTICES_PASSWORD_FILE=""
 ACTION=setup
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -71,7 +80,11 @@ while [ $# -gt 0 ]; do
     --nova-senha) NEW_PASSWORD=1; shift ;;
     --senha-arquivo) PASSWORD_FILE="${2:?informe o arquivo da senha}"; shift 2 ;;
     --parar) ACTION=stop; shift ;;
-    *) echo "uso: $0 [--mover ARQUIVO.FDB] [--nova-senha] [--senha-arquivo ARQUIVO] [--parar]" >&2; exit 2 ;;
+    --lembretes) NOTICES_INI="${2:?informe o emails.ini do programa}"; shift 2 ;;
+    --lembretes-conta) NOTICES_ALIAS="${2:?informe a conta de e-mail}"; shift 2 ;;
+    --lembretes-senha-arquivo) NOTICES_PASSWORD_FILE="${2:?informe o arquivo da senha do e-mail}"; shift 2 ;;
+    *) echo "uso: $0 [--mover ARQUIVO.FDB] [--nova-senha] [--senha-arquivo ARQUIVO] [--parar]" \
+         "[--lembretes EMAILS.INI [--lembretes-conta ALIAS] [--lembretes-senha-arquivo ARQUIVO]]" >&2; exit 2 ;;
   esac
 done
 
@@ -272,14 +285,19 @@ needs_new_password() { ! password_set || [ "$NEW_PASSWORD" = 1 ]; }
 
 # The first line of the file named by --senha-arquivo: a file of this user's (or root's)
 # that nobody else may read or write.
-read_password_file() {
-  [ -f "$PASSWORD_FILE" ] && [ ! -L "$PASSWORD_FILE" ] || fail "o arquivo de senha $PASSWORD_FILE não existe"
+check_private_file() {
+  [ -f "$1" ] && [ ! -L "$1" ] || fail "o arquivo de senha $1 não existe"
   local owner mode
-  owner="$(stat -c %u "$PASSWORD_FILE")"
-  mode="$(stat -c %a "$PASSWORD_FILE")"
+  owner="$(stat -c %u "$1")"
+  mode="$(stat -c %a "$1")"
   if { [ "$owner" != "$(id -u)" ] && [ "$owner" != 0 ]; } || [ $((8#$mode & 8#077)) -ne 0 ]; then
-    fail "o arquivo de senha $PASSWORD_FILE pode ser lido por outros (permissões $mode, dono $(stat -c %U "$PASSWORD_FILE")); use chmod 600; nada foi alterado"
+    fail "o arquivo de senha $1 pode ser lido por outros (permissões $mode, dono $(stat -c %U "$1")); use chmod 600; nada foi alterado"
   fi
+  [ -s "$1" ] || fail "o arquivo de senha $1 está vazio; nada foi alterado"
+}
+
+read_password_file() {
+  check_private_file "$PASSWORD_FILE"
   IFS= read -r PASSWORD <"$PASSWORD_FILE" || [ -n "$PASSWORD" ] \
     || fail "o arquivo de senha $PASSWORD_FILE está vazio; nada foi alterado"
   PASSWORD="${PASSWORD%$'\r'}"
@@ -507,6 +525,29 @@ ask_value() {   # question, default, value from the environment
   echo "${answer:-$2}"
 }
 
+# The administrator's connection for a job on this machine, readable by its owner only.
+write_service_anydac() {
+  (
+    umask 077
+    printf '%s\n' "[Firebird]" "ConnectionName=QUELVO" "ServerType=server" "Port=$PORT" "" \
+      "[QUELVO]" "Server=localhost" "Database=$TARGET" "User_Name=SYSDBA" "Password=$PASSWORD" >"$1"
+  )
+  chmod 600 "$1"
+}
+
+# A one-shot service and its timer, enabled at once on the real installation.
+install_timer() {   # units folder, name, working folder, user (empty: root), command, service text, timer text, OnCalendar, Persistent
+  printf '%s\n' "[Unit]" "Description=$6" "After=network.target firebird3.0.service" "" \
+    "[Service]" "Type=oneshot" "UMask=0077" "WorkingDirectory=$3" ${4:+"User=$4"} "ExecStart=$5" \
+    >"$1/$2.service"
+  printf '%s\n' "[Unit]" "Description=$7" "" "[Timer]" "OnCalendar=$8" "Persistent=$9" "" \
+    "[Install]" "WantedBy=timers.target" >"$1/$2.timer"
+  if [ -z "$PRIVATE_ROOT" ] && command -v systemctl >/dev/null 2>&1; then
+    systemctl daemon-reload
+    systemctl enable --now "$2.timer" >/dev/null
+  fi
+}
+
 install_backup_timer() {
   local time keep dir tool units conf_dir
   if [ -n "$PRIVATE_ROOT" ]; then conf_dir="$PRIVATE_ROOT/backup"; else conf_dir=/etc/quelvo2016-backup; fi
@@ -534,27 +575,109 @@ install_backup_timer() {
   fi
   mkdir -p "$units" "$conf_dir" "$dir"
   chmod 700 "$conf_dir" "$dir"
+  write_service_anydac "$conf_dir/anydac.ini"
+  install_timer "$units" quelvo2016-backup "$conf_dir" "" \
+    "\"$tool\" --backup --connection \"$conf_dir/anydac.ini\" --database \"$TARGET\" --folder \"$dir\" --keep $keep" \
+    "Quelvo 2016: backup verificado do banco de dados do consultório" \
+    "Quelvo 2016: backup diário às $time" "*-*-* $time:00" true
+  say "Backup diário às $time em $dir (mantidos $keep; o registro fica em $dir/BackupRestore.log)."
+}
+
+# ---- 7. the appointment notices -------------------------------------------------
+# A systemd timer runs the command-line sender every 10 minutes, as a user of its own
+# (quelvo2016; here, in a private root, the calling user). Its folder, readable by that
+# user only, holds the connection (anydac.ini), the program's e-mail accounts
+# (emails.ini) and the e-mail password (senha-email, 0600): never in the database, the
+# unit or argv.
+
+notices_tool() {
+  local tool="${QUELVO_NOTICES_TOOL:-}"
+  [ -n "$tool" ] || tool="$(command -v EnviarLembretes 2>/dev/null || true)"
+  [ -n "$tool" ] || [ ! -x /usr/lib/quelvo2016/EnviarLembretes ] || tool=/usr/lib/quelvo2016/EnviarLembretes
+  [ -n "$tool" ] || tool="$(cd "$(dirname "$0")/.." && pwd)/build/bin/EnviarLembretes"
+  echo "$tool"
+}
+
+# The account's section of emails.ini: the alias named, else the first one listed.
+notices_alias() {
+  if [ -n "$NOTICES_ALIAS" ]; then echo "$NOTICES_ALIAS"; return; fi
+  awk -F= 'BEGIN{IGNORECASE=1} /^\[/{inside = tolower($0) == "[emails]"; next}
+           inside && $1 ~ /^[[:space:]]*0[[:space:]]*$/ {sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit}' "$NOTICES_INI"
+}
+
+notices_key() {   # alias, key
+  awk -v section="[$1]" -v key="$2" 'BEGIN{IGNORECASE=1}
+      /^\[/{inside = tolower($0) == tolower(section); next}
+      inside { k = $0; sub(/=.*/, "", k); if (tolower(k) == tolower(key)) { sub(/^[^=]*=/, ""); sub(/\r$/, ""); print; exit } }' \
+    "$NOTICES_INI"
+}
+
+# Before anything changes: the files named are usable.
+check_notices_options() {
+  [ -n "$NOTICES_INI" ] || { [ -z "$NOTICES_PASSWORD_FILE$NOTICES_ALIAS" ] || fail "--lembretes-conta e --lembretes-senha-arquivo pedem --lembretes EMAILS.INI; nada foi alterado"; return 0; }
+  [ -f "$NOTICES_INI" ] || fail "o arquivo $NOTICES_INI não existe; nada foi alterado"
+  NOTICES_ALIAS="$(notices_alias)"
+  [ -n "$NOTICES_ALIAS" ] && [ -n "$(notices_key "$NOTICES_ALIAS" SMTP)" ] \
+    || fail "a conta de e-mail \"$NOTICES_ALIAS\" não está em $NOTICES_INI; nada foi alterado"
+  case "$NOTICES_ALIAS" in *'"'* | *\\* | *%* | *\$*) fail "o nome da conta de e-mail não pode ter aspas, %, \$ nem barras invertidas" ;; esac
+  if [ "$(notices_key "$NOTICES_ALIAS" Autenticacao)" != N ]; then
+    [ -n "$NOTICES_PASSWORD_FILE" ] || fail "a conta \"$NOTICES_ALIAS\" exige senha: informe --lembretes-senha-arquivo ARQUIVO (0600); nada foi alterado"
+    check_private_file "$NOTICES_PASSWORD_FILE"
+  fi
+}
+
+install_notices_timer() {
+  local conf_dir units tool user backup_ini
+  if [ -n "$PRIVATE_ROOT" ]; then
+    conf_dir="$PRIVATE_ROOT/lembretes"
+    backup_ini="$PRIVATE_ROOT/backup/anydac.ini"
+  else
+    conf_dir=/etc/quelvo2016-lembretes
+    backup_ini=/etc/quelvo2016-backup/anydac.ini
+  fi
+  if [ -z "$NOTICES_INI" ]; then
+    if [ -f "$conf_dir/emails.ini" ]; then say "Lembretes por e-mail: já agendados."; else
+      say "Lembretes por e-mail: não agendados (rode de novo com --lembretes EMAILS.INI para agendá-los)."; fi
+    return 0
+  fi
+  tool="$(notices_tool)"
+  if [ ! -x "$tool" ]; then
+    say "ATENÇÃO: lembretes NÃO agendados: o programa EnviarLembretes não foi encontrado ($tool)."
+    return 0
+  fi
+  # The connection: the administrator password chosen in this run, or the backup's.
+  if [ -z "$PASSWORD" ] && [ ! -f "$backup_ini" ]; then
+    say "Lembretes por e-mail: não agendados (rode de novo com --nova-senha para agendá-los)."
+    return 0
+  fi
+  if [ -n "$PRIVATE_ROOT" ]; then
+    units="$PRIVATE_ROOT/systemd"
+    user="$(id -un)"
+  else
+    units=/etc/systemd/system
+    user=quelvo2016
+    id -u "$user" >/dev/null 2>&1 \
+      || useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
+  fi
+  mkdir -p "$units" "$conf_dir"
+  chmod 700 "$conf_dir"
+  if [ -n "$PASSWORD" ]; then write_service_anydac "$conf_dir/anydac.ini"; else
+    (umask 077; cat "$backup_ini" >"$conf_dir/anydac.ini"); fi
   (
     umask 077
-    printf '%s\n' "[Firebird]" "ConnectionName=QUELVO" "ServerType=server" "Port=$PORT" "" \
-      "[QUELVO]" "Server=localhost" "Database=$TARGET" "User_Name=SYSDBA" "Password=$PASSWORD" \
-      >"$conf_dir/anydac.ini"
+    cat "$NOTICES_INI" >"$conf_dir/emails.ini"
+    if [ -n "$NOTICES_PASSWORD_FILE" ]; then cat "$NOTICES_PASSWORD_FILE" >"$conf_dir/senha-email"; fi
   )
-  chmod 600 "$conf_dir/anydac.ini"
-  printf '%s\n' "[Unit]" \
-    "Description=Quelvo 2016: backup verificado do banco de dados do consultório" \
-    "After=network.target firebird3.0.service" "" \
-    "[Service]" "Type=oneshot" "UMask=0077" "WorkingDirectory=$conf_dir" \
-    "ExecStart=\"$tool\" --backup --connection \"$conf_dir/anydac.ini\" --database \"$TARGET\" --folder \"$dir\" --keep $keep" \
-    >"$units/quelvo2016-backup.service"
-  printf '%s\n' "[Unit]" "Description=Quelvo 2016: backup diário às $time" "" \
-    "[Timer]" "OnCalendar=*-*-* $time:00" "Persistent=true" "" \
-    "[Install]" "WantedBy=timers.target" >"$units/quelvo2016-backup.timer"
-  if [ -z "$PRIVATE_ROOT" ] && command -v systemctl >/dev/null 2>&1; then
-    systemctl daemon-reload
-    systemctl enable --now quelvo2016-backup.timer >/dev/null
-  fi
-  say "Backup diário às $time em $dir (mantidos $keep; o registro fica em $dir/BackupRestore.log)."
+  chmod 600 "$conf_dir"/*
+  [ -n "$PRIVATE_ROOT" ] || chown -R "$user:" "$conf_dir"
+  local password_option=""
+  [ ! -f "$conf_dir/senha-email" ] || password_option=" --senha-arquivo \"$conf_dir/senha-email\""
+  install_timer "$units" quelvo2016-lembretes "$conf_dir" "$( [ -n "$PRIVATE_ROOT" ] || echo "$user")" \
+    "\"$tool\" --pasta \"$conf_dir\" --conta \"$NOTICES_ALIAS\"$password_option" \
+    "Quelvo 2016: avisos de consulta por e-mail" "Quelvo 2016: avisos de consulta a cada 10 minutos" \
+    "*:0/10" false
+  say "Lembretes por e-mail a cada 10 minutos pela conta \"$NOTICES_ALIAS\", como o usuário $user."
+  say "A senha do e-mail fica só em $conf_dir/senha-email (legível apenas por $user), nunca no banco de dados."
 }
 
 # ---- the run ----------------------------------------------------------------------
@@ -563,6 +686,7 @@ CONSENTED=0
 server_present && PRE_EXISTING=1
 ask_consent
 choose_password
+check_notices_options
 trap put_back EXIT
 server_running && SERVER_WAS_RUNNING=1
 install_server
@@ -581,6 +705,7 @@ check_link
 trap - EXIT
 [ -z "$CONF_SAVED" ] || rm -f "$CONF_SAVED"
 install_backup_timer
+install_notices_timer
 if [ "${#CHANGED[@]}" -eq 0 ]; then
   say "Nada a mudar: o servidor já estava preparado."
 fi

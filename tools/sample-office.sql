@@ -22,6 +22,13 @@ insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, ANOTACAO,
 insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, ANOTACAO, SITUACAO, VR_CONSULTA,
   ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (4, cast('today' as date) + time '09:01', cast('today' as date) + time '09:01',
   'Encaixe-Consulta', 'Encaixe-Consulta/Pendente', null, 'Pendente', 250, 1, 4, 1);
+-- Tomorrow's first two, for the call list.
+insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, ANOTACAO, SITUACAO, VR_CONSULTA,
+  ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (5, cast('tomorrow' as date) + time '08:00', cast('tomorrow' as date) + time '08:30', 'Consulta',
+  'Consulta/Pendente', null, 'Pendente', 250, 1, 1, 1);
+insert into AGENDA (ID_AGENDA, HH_INICIAL, HH_FINAL, MOTIVO, CONTEXTO, ANOTACAO, SITUACAO, VR_CONSULTA,
+  ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values (6, cast('tomorrow' as date) + time '08:30', cast('tomorrow' as date) + time '09:00', 'Retorno',
+  'Retorno/Pendente', null, 'Pendente', 0, 1, 4, 1);
 -- Contacts as the registers keep them: digits only, shown in their shapes.
 update PACIENTE set TELEFONE_CELULAR = '19999887766', TELEFONE_FIXO = '1933334444', CEP = '13010000'
   where ID_PACIENTE = 1;

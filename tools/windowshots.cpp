@@ -47,6 +47,7 @@
 #include "forms/idlookup.h"
 #include "forms/portuguesetexts.h"
 #include "forms/tfzregistro.h"
+#include "notices/tfmodelosaviso.h"
 #include "registers/certificatefilebox.h"
 #include "documents/signingprompts.h"
 #include "update/tfatualizarversao.h"
@@ -171,6 +172,30 @@ void SeedDocumentCenter()
                         QStringLiteral("ImplicitTLS"), QString()}});
 }
 
+// A few appointment notices of the coming days in each state, for "Lembretes"
+// and the call list.
+void SeedNotices()
+{
+    TfDAC module;
+    module.ComandoExecute(
+        "execute block as declare a int; declare s timestamp; declare f timestamp; declare p int; declare r int; "
+        "declare n int = 0; begin "
+        "for select first 8 ID_AGENDA, HH_INICIAL, HH_FINAL, ID_PACIENTE, ID_PROFISSIONAL from AGENDA "
+        "where HH_INICIAL >= current_date order by HH_INICIAL into :a, :s, :f, :p, :r do begin "
+        "  update PACIENTE set EMAIL = coalesce(EMAIL, 'paciente' || :p || '@gmail.com') where ID_PACIENTE = :p; "
+        "  insert into AVISO (ID_AGENDA, TIPO, SEQUENCIA, SITUACAO, TENTATIVAS, ENVIADO_EM, RESULTADO, HH_INICIAL, "
+        "    HH_FINAL, ID_PACIENTE, ID_PROFISSIONAL) values (:a, 'Confirmação', 0, 'Enviado', 1, "
+        "    dateadd(-3 day to :s), 'Enviado para paciente' || :p || '@gmail.com', :s, :f, :p, :r); "
+        "  insert into AVISO (ID_AGENDA, TIPO, SEQUENCIA, SITUACAO, TENTATIVAS, PROXIMA, RESULTADO, HH_INICIAL, "
+        "    HH_FINAL, ID_PACIENTE, ID_PROFISSIONAL) values (:a, 'Lembrete', 0, "
+        "    iif(mod(:n, 4) = 3, 'Falhou', 'Pendente'), iif(mod(:n, 4) = 3, 2, 0), dateadd(-1 day to :s), "
+        "    iif(mod(:n, 4) = 3, 'O servidor recusou um destinatário; a mensagem não foi enviada. "
+        "(RCPT failed: 550 5.1.1 User unknown)', null), :s, :f, :p, :r); "
+        "  n = n + 1; end end",
+        QStringLiteral("Update"));
+    module.CommitUpdateTransaction();
+}
+
 // The document center's three pages with a selection, and a sending in progress.
 void ShotDocumentCenter(TfMain& mainWindow, const QString& prefix)
 {
@@ -244,6 +269,7 @@ int main(int argc, char** argv)
     Settle(20);
     SeedSampleOffice(sampleSql);
     SeedDocumentCenter();
+    SeedNotices();
 
     const QStringList tabActions = {"acCadastrarPaciente", "acCadastrarProfissional", "acCadastrarEspecializacao",
                                     "acCadastrarUsuario", "acCadastrarLocal", "acCadastrarGrupoMedicamento",
@@ -251,7 +277,8 @@ int main(int argc, char** argv)
                                     "acCadastrarModeloAtestado", "acCadastrarExame", "acAgendar",
                                     "acRealizarConsulta", "acEmitirReceita", "acSolicitarExame", "acEmitirAtestado",
                                     "acHistoricoPaciente", "acEmitirRecibo", "acProfissionalAgenda",
-                                    "acPacienteAgenda", "acAuditoria"};
+                                    "acPacienteAgenda", "acLembretes", "acFeriados", "acListaLigacoes",
+                                    "acAuditoria"};
     const QDateTime nine(QDate::currentDate(), QTime(9, 0));
     for (const QString& style : styles) {
         mainWindow.ChooseTheme(style);
@@ -319,6 +346,8 @@ int main(int argc, char** argv)
         hours.edIdProfissional->setText("1");
         hours.edNome->setText("Dra. Inês Almeida");
         SaveDialog(&hours, prefix + "parametrizarprofissional.png");
+        TfModelosAviso notices(applicationModule);
+        SaveDialog(&notices, prefix + "modelosaviso.png");
         AgendaEditorRequest booked;
         booked.idAgenda = QStringLiteral("3");
         booked.idProfissional = QStringLiteral("1");

@@ -1,6 +1,7 @@
 #include "agenda/appointmentstore.h"
-#include "core/messageservice.h"
 
+#include "agenda/appointmentnotices.h"
+#include "core/messageservice.h"
 #include "data/audittrail.h"
 #include "data/agendaevents.h"
 #include "data/fberror.h"
@@ -105,6 +106,18 @@ std::optional<std::pair<int, QDate>> StoredDay(TfDAC& module, int idAgenda)
     return std::make_pair(query.value(0).toInt(), query.value(1).toDateTime().date());
 }
 
+// The stored start and patient of an appointment (none when it is gone).
+std::optional<std::pair<QDateTime, int>> StoredStartAndPatient(TfDAC& module, int idAgenda)
+{
+    FbQuery query(module.ADUpdateTransaction);
+    query.prepare(QStringLiteral("select HH_INICIAL, ID_PACIENTE from AGENDA where ID_AGENDA = ?"));
+    query.setParams({idAgenda});
+    query.open();
+    if (!query.next())
+        return std::nullopt;
+    return std::make_pair(query.value(0).toDateTime(), query.value(1).toInt());
+}
+
 // Every open day agenda of these days hears of the change when it is committed.
 void PostDayChanged(TfDAC& module, const std::optional<std::pair<int, QDate>>& before, int idProfissional,
                     const QDate& date)
@@ -136,8 +149,18 @@ int SaveAppointment(TfDAC& module, AppointmentRecord& record)
     if (record.idAgenda > 0) {
         UnitOfWork work(module);
         const auto before = StoredDay(module, record.idAgenda);
+        const auto stored = StoredStartAndPatient(module, record.idAgenda);
+        const QDateTime now = QDateTime::currentDateTime();
+        // Another patient in the slot: the one who had it hears of the cancellation.
+        const bool otherPatient = stored && stored->second != record.idPaciente;
+        if (otherPatient)
+            QueueCancellationNotice(module, record.idAgenda, now);
         Write(module, record, false);
         PostDayChanged(module, before, record.idProfissional, record.inicio.date());
+        if (!stored || otherPatient)
+            QueueBookingNotices(module, record.idAgenda, now);
+        else if (stored->first != record.inicio || before->first != record.idProfissional)
+            QueueChangeNotices(module, record.idAgenda, now);
         work.commit();
         return record.idAgenda;
     }
@@ -169,6 +192,7 @@ int SaveAppointment(TfDAC& module, AppointmentRecord& record)
                 throw;
             }
             PostAgendaEvent(module.ADUpdateTransaction, candidate.idProfissional, candidate.inicio.date());
+            QueueBookingNotices(module, candidate.idAgenda, QDateTime::currentDateTime());
         },
         options);
     record = candidate;
@@ -181,6 +205,7 @@ void DeleteAppointment(TfDAC& module, int idAgenda)
     const auto before = StoredDay(module, idAgenda);
     const QString patient = module.ComandoSelect(
         QStringLiteral("select ID_PACIENTE from AGENDA where ID_AGENDA = %1").arg(idAgenda), Update);
+    QueueCancellationNotice(module, idAgenda, QDateTime::currentDateTime());
     module.ComandoExecute(QStringLiteral(" delete from AGENDA   where ID_AGENDA = ?"), {idAgenda}, Update);
     Audit::Write(module, {Audit::AppointmentDeleted, QStringLiteral("AGENDA"), QString::number(idAgenda), patient,
                           QString()});
@@ -193,6 +218,7 @@ void InsertAppointmentRow(TfDAC& module, const AppointmentRecord& record)
 {
     Write(module, record, true);
     PostAgendaEvent(module.ADUpdateTransaction, record.idProfissional, record.inicio.date());
+    QueueBookingNotices(module, record.idAgenda, QDateTime::currentDateTime());
 }
 
 bool AskAndDeleteAppointment(TfDAC& module, int idAgenda)

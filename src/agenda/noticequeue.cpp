@@ -46,9 +46,9 @@ QList<NoticeKey> DueNotices(TfDAC& module, const QDateTime& now, int limit)
 {
     std::unique_ptr<FbQuery> query = module.InstanciaQuery(QStringLiteral("Default"), true);
     query->prepare(QStringLiteral("select first %1 ID_AGENDA, TIPO, SEQUENCIA from AVISO "
-                                  "where SITUACAO in (?, ?) and PROXIMA <= ? order by PROXIMA")
+                                  "where SITUACAO in (?, ?, ?) and PROXIMA <= ? order by PROXIMA")
                        .arg(std::max(1, limit)));
-    query->setParams({NoticeState::Pending, NoticeState::Failed, now});
+    query->setParams({NoticeState::Pending, NoticeState::Failed, NoticeState::Sending, now});
     query->open();
     QList<NoticeKey> keys;
     while (query->next())
@@ -61,11 +61,13 @@ bool ClaimNotice(TfDAC& module, const NoticeKey& key, const QString& owner, cons
     try {
         UnitOfWork work(module, UnitOfWork::LockWait::NoWait);
         FbQuery command(module.ADUpdateTransaction);
-        command.prepare(QStringLiteral("update AVISO set SITUACAO = ?, DONO = ?, TENTATIVAS = TENTATIVAS + 1 "
-                                       "where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ? and SITUACAO in (?, ?) "
-                                       "and PROXIMA <= ?"));
-        command.setParams({NoticeState::Sending, owner, key.idAgenda, key.kind, key.sequence, NoticeState::Pending,
-                           NoticeState::Failed, now});
+        // While it is being sent, PROXIMA is when the claim lapses: a sender that
+        // died meanwhile leaves it to the others after that.
+        command.prepare(QStringLiteral("update AVISO set SITUACAO = ?, DONO = ?, TENTATIVAS = TENTATIVAS + 1, "
+                                       "PROXIMA = ? where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ? "
+                                       "and SITUACAO in (?, ?, ?) and PROXIMA <= ?"));
+        command.setParams({NoticeState::Sending, owner, now.addSecs(ClaimLapseSeconds), key.idAgenda, key.kind,
+                           key.sequence, NoticeState::Pending, NoticeState::Failed, NoticeState::Sending, now});
         command.execute();
         FbQuery check(module.ADUpdateTransaction);
         check.prepare(
@@ -101,6 +103,17 @@ void FinishNotice(TfDAC& module, const NoticeKey& key, bool sent, const QString&
     command.setParams({sent ? NoticeState::Sent : NoticeState::Failed, sent ? QVariant(now) : QVariant(),
                        sent || delay < 0 ? QVariant() : QVariant(now.addSecs(delay)), result.left(500), key.idAgenda,
                        key.kind, key.sequence});
+    command.execute();
+    work.commit();
+}
+
+void GiveUpNotice(TfDAC& module, const NoticeKey& key, const QString& reason)
+{
+    UnitOfWork work(module);
+    FbQuery command(module.ADUpdateTransaction);
+    command.prepare(QStringLiteral("update AVISO set SITUACAO = ?, ENVIADO_EM = null, PROXIMA = null, RESULTADO = ? "
+                                   "where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ?"));
+    command.setParams({NoticeState::Failed, reason.left(500), key.idAgenda, key.kind, key.sequence});
     command.execute();
     work.commit();
 }

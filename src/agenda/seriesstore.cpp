@@ -1,5 +1,6 @@
 #include "agenda/seriesstore.h"
 
+#include "agenda/appointmentnotices.h"
 #include "agenda/workinghoursrules.h"
 #include "data/agendaevents.h"
 #include "data/fberror.h"
@@ -83,6 +84,9 @@ void ShiftRows(TfDAC& module, QList<SeriesRow> rows, qint64 seconds)
         }
     }
     PostDays(module, rows, seconds);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const SeriesRow& row : rows)
+        QueueChangeNotices(module, row.idAgenda, now);
 }
 
 } // namespace
@@ -207,7 +211,9 @@ int DeleteSeriesFrom(TfDAC& module, int idAgenda)
     const QList<SeriesRow> rows = RowsFrom(module, idAgenda);
     FbQuery command(module.ADUpdateTransaction);
     command.prepare(QStringLiteral("delete from AGENDA where ID_AGENDA = ?"));
+    const QDateTime now = QDateTime::currentDateTime();
     for (const SeriesRow& row : rows) {
+        QueueCancellationNotice(module, row.idAgenda, now);
         command.setParams({row.idAgenda});
         command.execute();
     }

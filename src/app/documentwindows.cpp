@@ -9,6 +9,7 @@
 #include "documents/tfemitirrecibo.h"
 #include "documents/tfhistoricopaciente.h"
 #include "documents/tfrptemitirrecibo.h"
+#include "documents/tfrptlistaligacoes.h"
 #include "documents/tfrptpacienteagenda.h"
 #include "documents/tfrptprofissionalagenda.h"
 #include "documents/tfsolicitarexame.h"
@@ -72,5 +73,6 @@ void RegisterDocumentWindows()
     RegisterActionWindow(QStringLiteral("acEmitirRecibo"), [] { return new TfEmitirRecibo; });
     RegisterActionWindow(QStringLiteral("acProfissionalAgenda"), [] { return new TfRptProfissionalAgenda; });
     RegisterActionWindow(QStringLiteral("acPacienteAgenda"), [] { return new TfRptPacienteAgenda; });
+    RegisterActionWindow(QStringLiteral("acListaLigacoes"), [] { return new TfRptListaLigacoes; });
     TfRealizarConsulta::OpenDocument() = OpenDeskDocument;
 }

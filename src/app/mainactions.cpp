@@ -45,6 +45,8 @@ const QList<MainActionDef>& MainActions()
         Tab("acCadastrarModeloAtestado", u"Modelos de Atestado"_qs),
         Tab("acCadastrarExame", u"Exames"_qs),
         Tab("acAgendar", u" Agendar Consultas"_qs),
+        Tab("acLembretes", u"Lembretes"_qs),
+        Tab("acFeriados", u"Feriados"_qs),
         Tab("acRealizarConsulta", u"Realizar Consultas"_qs),
         Tab("acHistoricoPaciente", u"Histórico de Pacientes"_qs),
         Tab("acEmitirReceita", u"Emitir Receitas"_qs),
@@ -53,6 +55,7 @@ const QList<MainActionDef>& MainActions()
         Tab("acEmitirRecibo", u"Emitir Recibos"_qs),
         Tab("acProfissionalAgenda", u"Profissional/Agenda"_qs),
         Tab("acPacienteAgenda", u"Paciente/Agenda"_qs),
+        Tab("acListaLigacoes", u"Lista de Ligações"_qs),
         Modal("acPreferences", u"Preferências"_qs),
         Command("acBackupRestore", u"Backup/Restore"_qs),
         Tab("acCentralDocumentos", u"Central Documentos"_qs),
@@ -99,11 +102,11 @@ const QList<GroupSpec>& GroupBarGroups()
           u"acCadastrarConvenio"_qs, u"acCadastrarEspecialidade"_qs, u"acCadastrarProfissional"_qs,
           u"acCadastrarEspecializacao"_qs, u"acCadastrarPaciente"_qs, u"acCadastrarModeloAtestado"_qs,
           u"acCadastrarExame"_qs}},
-        {u"RzGroup2"_qs, u"Agenda"_qs, {u"acAgendar"_qs}},
+        {u"RzGroup2"_qs, u"Agenda"_qs, {u"acAgendar"_qs, u"acLembretes"_qs, u"acFeriados"_qs}},
         {u"RzGroup3"_qs, u"Consulta"_qs, {u"acRealizarConsulta"_qs, u"acHistoricoPaciente"_qs}},
         {u"RzGroup4"_qs, u"Emissão"_qs,
          {u"acEmitirReceita"_qs, u"acSolicitarExame"_qs, u"acEmitirAtestado"_qs, u"acEmitirRecibo"_qs}},
-        {u"RzGroup5"_qs, u"Relatórios"_qs, {u"acProfissionalAgenda"_qs, u"acPacienteAgenda"_qs}},
+        {u"RzGroup5"_qs, u"Relatórios"_qs, {u"acProfissionalAgenda"_qs, u"acPacienteAgenda"_qs, u"acListaLigacoes"_qs}},
     };
     return groups;
 }

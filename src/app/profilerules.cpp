@@ -11,6 +11,7 @@ struct ProfileRow {
 
 constexpr ProfileRow ProfileTable[] = {
     {"acAgendar", {true, true, true, false}},
+    {"acLembretes", {true, true, true, false}},
     {"acRealizarConsulta", {true, true, false, false}},
     {"acHistoricoPaciente", {true, true, false, false}},
     {"acEmitirReceita", {true, true, true, false}},
@@ -19,6 +20,7 @@ constexpr ProfileRow ProfileTable[] = {
     {"acEmitirRecibo", {true, true, true, false}},
     {"acProfissionalAgenda", {true, true, true, false}},
     {"acPacienteAgenda", {true, true, true, false}},
+    {"acListaLigacoes", {true, true, true, false}},
     {"acCadastrarUsuario", {true, false, false, false}},
     {"acAuditoria", {true, false, false, false}},
 };

@@ -3,6 +3,7 @@
 #include "agenda/appointmenteditor.h"
 #include "agenda/tfagendar.h"
 #include "agenda/tfconsultar.h"
+#include "agenda/tfferiados.h"
 #include "agenda/tfparametrizarprofissional.h"
 #include "app/actionwindows.h"
 #include "app/documentwindows.h"
@@ -13,6 +14,7 @@
 #include "app/tfinformacoes.h"
 #include "doccenter/tfcentraldocumentos.h"
 #include "documents/saveddocumentfiles.h"
+#include "notices/tflembretes.h"
 #include "app/tflogin.h"
 #include "app/tfpreferences.h"
 #include "app/tfsobre.h"
@@ -90,6 +92,8 @@ void RegisterProgramWindows()
     Register<TfAuditoria>("acAuditoria");
     Register<TfAgendar>("acAgendar");
     Register<TfConsultar>("acRealizarConsulta");
+    Register<TfLembretes>("acLembretes");
+    Register<TfFeriados>("acFeriados");
     Register<TfAtualizarVersao>("acAtualizarVersao");
     RegisterDocumentWindows();
     RegisterDocumentCenter();

@@ -30,6 +30,7 @@
 #include "data/tfdac.h"
 #include "data/schema.h"
 #include "data/tfxdacmanager.h"
+#include "notices/noticeworker.h"
 #include "forms/formplacement.h"
 #include "forms/tfzform.h"
 #include "forms/tfzregistro.h"
@@ -125,6 +126,10 @@ TfMain::TfMain(TfxDACManager* connectionManager, QWidget* parent)
     connect(backupStatusTimer, &QTimer::timeout, this, &TfMain::refreshBackupStatus);
     backupStatusTimer->start(5 * 60 * 1000);
 
+    // The appointment notices go out from here while the program is open.
+    m_noticeWorker = new NoticeWorker(this);
+    NoticeWorker::Program() = m_noticeWorker;
+
     ResetSettingsOnNewVersion();
     RestoreGroupBarState();
     m_sessionLock = new SessionLock(this, m_clientArea, [this] { Login(); });
@@ -135,6 +140,9 @@ TfMain::~TfMain()
     if (qApp)
         qApp->removeEventFilter(this);
     ConnectionWatch::Instance().stop();
+    if (NoticeWorker::Program() == m_noticeWorker)
+        NoticeWorker::Program() = nullptr;
+    m_noticeWorker->stop();
     // Windows still open belong to the frame's client area and go with it;
     // they must not reach back into a half-destroyed frame.
     DisconnectChildrenFrom(this);
@@ -505,6 +513,8 @@ void TfMain::Login()
     OpenModalWindow(u"acLogin"_qs);
     ApplyProfile(CurrentProfile);
     refreshBackupStatus();
+    if (!CurrentProfile.isEmpty())
+        m_noticeWorker->startChosenAccountWithoutPassword();
 }
 
 void TfMain::ApplyProfile(const QString& profile)
@@ -731,5 +741,6 @@ void TfMain::closeEvent(QCloseEvent* event)
         m_connectionManager->FechaConexao();
     SaveGroupBarState();
     m_automaticBackup->atProgramEnd();
+    m_noticeWorker->stop();
     event->accept();
 }

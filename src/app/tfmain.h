@@ -30,6 +30,7 @@ struct MainActionDef;
 QString MainStatusText();
 
 class AutomaticBackup;
+class NoticeWorker;
 
 class TfMain : public QMainWindow {
     Q_OBJECT
@@ -123,6 +124,7 @@ private:
     QLabel* m_statusText = nullptr;
     QLabel* m_backupStatus = nullptr;
     AutomaticBackup* m_automaticBackup = nullptr;
+    NoticeWorker* m_noticeWorker = nullptr;
     void refreshBackupStatus();
     QToolBar* m_toolBar = nullptr;
     TfWindowTabs* m_tabs = nullptr;

@@ -1,6 +1,7 @@
 #include "backup/commandline.h"
 
 #include "backup/backupfiles.h"
+#include "core/secretfile.h"
 #include "data/connectiondefinition.h"
 
 #include <QFile>
@@ -221,20 +222,9 @@ int RunCommandLine(const CommandLine& command, const ToolSettings& given, QTextS
 
 QString ReadPassphraseFile(const QString& path)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        throw BackupError(QStringLiteral("Arquivo de senha não encontrado: \"%1\".").arg(path));
-    if (info.st_mode & 0077)
-        throw BackupError(QStringLiteral("O arquivo de senha \"%1\" pode ser lido por outros usuários; "
-                                         "deixe-o legível só pelo dono (chmod 600).")
-                              .arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw BackupError(QStringLiteral("Não foi possível ler o arquivo de senha \"%1\".").arg(path));
-    QString passphrase = QString::fromUtf8(file.readLine());
-    while (passphrase.endsWith(u'\n') || passphrase.endsWith(u'\r'))
-        passphrase.chop(1);
+    QString problem;
+    const QString passphrase = ReadSecretFile(path, &problem);
     if (passphrase.isEmpty())
-        throw BackupError(QStringLiteral("O arquivo de senha \"%1\" está vazio.").arg(path));
+        throw BackupError(problem);
     return passphrase;
 }

@@ -99,7 +99,7 @@ const QList<DataSetDef>& ApplicationDataSets()
              F(QStringLiteral("ID_GRUPO_MEDICAMENTO"), FieldType::Integer, QStringLiteral("ID Grupo"), 0, QStringLiteral("A"), QStringLiteral(""), false, true, false, QStringLiteral("")),
              F(QStringLiteral("NOME_GRUPO"), FieldType::Text, QStringLiteral("Grupo"), 80, QStringLiteral("B"), QStringLiteral("NOME"), true, false, false, QStringLiteral("")),
          }},
-        {QStringLiteral("DSPaciente"), QStringLiteral("SELECT A.ID_PACIENTE, A.CPF, A.RG, A.NOME, A.NOME_PAI, A.NOME_MAE, A.DT_NASCIMENTO, A.SEXO, A.ESTADO_CIVIL, A.LOGRADOURO, A.BAIRRO, A.CIDADE, A.UF, A.CEP, A.TELEFONE_FIXO, A.TELEFONE_CELULAR, A.EMAIL, A.COMPLEMENTO, A.ID_CONVENIO, B.NOME_CURTO AS NO_CONVENIO FROM PACIENTE A JOIN CONVENIO B ON B.ID_CONVENIO = A.ID_CONVENIO"), QStringLiteral("PACIENTE"),
+        {QStringLiteral("DSPaciente"), QStringLiteral("SELECT A.ID_PACIENTE, A.CPF, A.RG, A.NOME, A.NOME_PAI, A.NOME_MAE, A.DT_NASCIMENTO, A.SEXO, A.ESTADO_CIVIL, A.LOGRADOURO, A.BAIRRO, A.CIDADE, A.UF, A.CEP, A.TELEFONE_FIXO, A.TELEFONE_CELULAR, A.EMAIL, A.COMPLEMENTO, A.ID_CONVENIO, B.NOME_CURTO AS NO_CONVENIO, A.NAO_AVISAR FROM PACIENTE A JOIN CONVENIO B ON B.ID_CONVENIO = A.ID_CONVENIO"), QStringLiteral("PACIENTE"),
          {QStringLiteral("ID_PACIENTE")},
          {
              F(QStringLiteral("ID_PACIENTE"), FieldType::Integer, QStringLiteral("ID Paciente"), 0, QStringLiteral("A"), QStringLiteral(""), false, true, false, QStringLiteral("")),
@@ -122,6 +122,7 @@ const QList<DataSetDef>& ApplicationDataSets()
              F(QStringLiteral("COMPLEMENTO"), FieldType::LongText, QStringLiteral("Complemento"), 0, QStringLiteral("A"), QStringLiteral(""), false, false, false, QStringLiteral("")),
              F(QStringLiteral("ID_CONVENIO"), FieldType::Integer, QStringLiteral("ID Convênio"), 0, QStringLiteral("A"), QStringLiteral(""), false, false, false, QStringLiteral("")),
              F(QStringLiteral("NO_CONVENIO"), FieldType::Text, QStringLiteral("Convênio"), 40, QStringLiteral("B"), QStringLiteral("NOME_CURTO"), true, false, false, QStringLiteral("")),
+             F(QStringLiteral("NAO_AVISAR"), FieldType::Text, QStringLiteral("Não Avisar"), 1, QStringLiteral("A"), QStringLiteral(""), false, false, false, QStringLiteral("")),
          }},
         {QStringLiteral("DSReceita"), QStringLiteral("SELECT A.ID_RECEITA, A.TIPO, A.DATA, A.VALIDADE, A.ID_PROFISSIONAL, A.ID_PACIENTE, A.ID_AGENDA, B.NOME AS NO_PROFISSIONAL, C.NOME AS NO_PACIENTE FROM RECEITA A JOIN PROFISSIONAL B ON B.ID_PROFISSIONAL = A.ID_PROFISSIONAL JOIN PACIENTE C ON C.ID_PACIENTE = A.ID_PACIENTE"), QStringLiteral("RECEITA"),
          {QStringLiteral("ID_RECEITA")},

@@ -5,7 +5,7 @@
 
 class TfDAC;
 
-constexpr int SchemaVersion = 5;    // highest schema version this program knows
+constexpr int SchemaVersion = 6;    // highest schema version this program knows
 constexpr int ProgramRelease = 4;   // release written into CONTROLE_VERSAO
 
 void CheckSchema();

@@ -1,6 +1,7 @@
 #include "data/schemascripts.h"
 
 #include "data/agendaextrasschema.h"
+#include "data/noticesschema.h"
 
 #include <QDate>
 
@@ -493,12 +494,12 @@ UPDATE CONTROLE_VERSAO SET ID_VERSAO = 5 WHERE ID = 1;
 QStringList SchemaScripts()
 {
     return {QString(), QString::fromUtf8(SchemaScript1), QString::fromUtf8(SchemaScript2), AgendaExtrasSchemaScript(),
-            QString::fromUtf8(SchemaScriptQuantity), QString::fromUtf8(SchemaScriptAccess)};
+            QString::fromUtf8(SchemaScriptQuantity), QString::fromUtf8(SchemaScriptAccess), NoticesSchemaScript()};
 }
 
 QStringList DataScripts()
 {
     return {QString(), QString::fromUtf8(DataScript1), QString::fromUtf8(DataScript2),
             AgendaExtrasDataScript(QDate::currentDate().year(), 3), QString::fromUtf8(DataScriptQuantity),
-            QString::fromUtf8(DataScriptAccess)};
+            QString::fromUtf8(DataScriptAccess), NoticesDataScript(6)};
 }

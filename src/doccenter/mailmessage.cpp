@@ -175,10 +175,32 @@ QByteArray ComposeMessage(const MailMessage& message, QString* failedAttachment,
 
     QString body = message.body;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray text = Base64Lines(body.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8());
     mail += "--" + boundary + CRLF;
-    mail += "Content-Type: text/plain; charset=UTF-8" + CRLF;
-    mail += "Content-Transfer-Encoding: base64" + CRLF + CRLF;
-    mail += Base64Lines(body.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8());
+    if (message.calendar.isEmpty()) {
+        mail += "Content-Type: text/plain; charset=UTF-8" + CRLF;
+        mail += "Content-Transfer-Encoding: base64" + CRLF + CRLF;
+        mail += text;
+    } else {
+        // The text and the invitation as alternatives: calendars read the second.
+        const QByteArray inner = "=_alt" + boundary;
+        const QByteArray method = message.calendarMethod.isEmpty() ? QByteArray("REQUEST") : message.calendarMethod;
+        mail += "Content-Type: multipart/alternative; boundary=\"" + inner + '"' + CRLF + CRLF;
+        mail += "--" + inner + CRLF;
+        mail += "Content-Type: text/plain; charset=UTF-8" + CRLF;
+        mail += "Content-Transfer-Encoding: base64" + CRLF + CRLF;
+        mail += text;
+        mail += "--" + inner + CRLF;
+        mail += "Content-Type: text/calendar; charset=UTF-8; method=" + method + CRLF;
+        mail += "Content-Transfer-Encoding: base64" + CRLF + CRLF;
+        mail += Base64Lines(message.calendar);
+        mail += "--" + inner + "--" + CRLF;
+        mail += "--" + boundary + CRLF;
+        mail += "Content-Type: application/ics; name=\"convite.ics\"" + CRLF;
+        mail += "Content-Transfer-Encoding: base64" + CRLF;
+        mail += "Content-Disposition: attachment; filename=\"convite.ics\"" + CRLF + CRLF;
+        mail += Base64Lines(message.calendar);
+    }
 
     const QMimeDatabase types;
     for (const MailAttachment& attachment : message.attachments) {

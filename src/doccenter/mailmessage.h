@@ -1,7 +1,8 @@
 #pragma once
 // The message the document center sends: headers encoded for any text
-// (UTF-8, RFC 2047 words, RFC 2231 file names), a plain-text body and the
-// documents as base64 attachments, all in one multipart/mixed message.
+// (UTF-8, RFC 2047 words, RFC 2231 file names), a plain-text body (with an
+// invitation beside it, when there is one) and the documents as base64
+// attachments, all in one multipart/mixed message.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -26,6 +27,11 @@ struct MailMessage {
     MailPriority priority = MailPriority::Normal;
     QList<MailAttachment> attachments;
     QDateTime date;   // the current time when not set
+    // An iCalendar invitation (RFC 5545): offered beside the text as a
+    // text/calendar part with its METHOD, and attached as "convite.ics", so
+    // that every mail program puts it into the calendar.
+    QByteArray calendar;
+    QByteArray calendarMethod;   // "REQUEST" or "CANCEL"
 };
 
 // The addresses of a typed list: separated by ",", ";" or blanks, each either

@@ -1,6 +1,8 @@
 #include "doccenter/tfzcentraldocumentos.h"
 #include "data/audittrail.h"
 
+#include "doccenter/accountsettings.h"
+
 #include "core/appglobals.h"
 #include "core/fileoperations.h"
 #include "core/messageservice.h"
@@ -68,14 +70,6 @@ QStringList Texts(const QListWidget* list, bool selectedOnly)
         if (!selectedOnly || list->item(i)->isSelected())
             texts << list->item(i)->text();
     return texts;
-}
-
-// The text the port field holds, as a TCP port; 0 when it is none.
-int PortNumber(const QString& text)
-{
-    bool ok = false;
-    const int port = text.trimmed().toInt(&ok);
-    return ok && port > 0 && port < 65536 ? port : 0;
 }
 
 } // namespace
@@ -712,15 +706,8 @@ void TfzCentralDocumentos::btnEnviarClick()
     }
     SetStatus(QStringLiteral("Iniciando mensagem..."));
 
-    SmtpSettings settings;
+    SmtpSettings settings = AccountSmtpSettings(m_account, edSenha->text());
     settings.host = m_account.smtp;
-    settings.port = port;
-    settings.tls = SmtpSending::ModeFromText(m_account.tls);
-    settings.authenticate = m_account.authenticates();
-    settings.user = m_account.conta.trimmed();
-    if (settings.authenticate)
-        settings.password = edSenha->text();
-    settings.trustedCertificate = m_account.certificado;
     settings.connectTimeoutMs = ConnectTimeoutMs;
     settings.readTimeoutMs = ReadTimeoutMs;
 

@@ -1,9 +1,10 @@
 #include "documents/tfreports.h"
 
+#include "documents/calllist.h"
+
 #include "core/appglobals.h"
 #include "core/fileoperations.h"
 #include "core/formats.h"
-#include "core/phonenumber.h"
 #include "core/sqlliterals.h"
 #include "data/fbquery.h"
 #include "data/tfdac.h"
@@ -45,6 +46,11 @@ const QStringList AgendaListColumns{QStringLiteral("ID_AGENDA"),       QStringLi
                                     QStringLiteral("NO_PACIENTE"),     QStringLiteral("CONTEXTO"),
                                     QStringLiteral("NO_PROFISSIONAL"), QStringLiteral("CPF_PROFISSIONAL"),
                                     QStringLiteral("NO_CONVENIO"),     QStringLiteral("FONE_PACIENTE")};
+
+const QStringList CallListColumns{QStringLiteral("ID_AGENDA"),     QStringLiteral("DT_AGENDA"),
+                                  QStringLiteral("NO_PROFISSIONAL"), QStringLiteral("NO_PACIENTE"),
+                                  QStringLiteral("FONE_PACIENTE"),   QStringLiteral("EMAIL_PACIENTE"),
+                                  QStringLiteral("CONTEXTO"),        QStringLiteral("LEMBRETE")};
 
 const ItemDocumentKind Prescription{
     QStringLiteral("RECEITA"),
@@ -105,6 +111,17 @@ QVariantMap RowValues(const DocumentRecord& record, const QStringList& columns)
     return values;
 }
 
+// A listed appointment: its time as DT_AGENDA and the phones the secretary
+// calls to confirm, in their shape, as FONE_PACIENTE.
+DocumentRecord AgendaRow(const FbQuery& query)
+{
+    DocumentRecord row = DocumentRecord::FromQuery(query);
+    row.insert(QStringLiteral("DT_AGENDA"), row.value(QStringLiteral("HH_INICIAL")));
+    row.insert(QStringLiteral("FONE_PACIENTE"), PatientPhonesText(row.trimmed(QStringLiteral("CELULAR_PACIENTE")),
+                                                                  row.trimmed(QStringLiteral("FIXO_PACIENTE"))));
+    return row;
+}
+
 } // namespace
 
 TfReports::TfReports(QObject* parent)
@@ -112,8 +129,10 @@ TfReports::TfReports(QObject* parent)
       m_dac(std::make_unique<TfDAC>()),
       m_itensReceita(PrescriptionItemColumns + QStringList{DispensingColumn}),
       m_itensExame(ExamItemColumns),
-      m_listaAgenda(AgendaListColumns)
+      m_listaAgenda(AgendaListColumns),
+      m_listaLigacoes(CallListColumns)
 {
+    Report().SetDataSet(QStringLiteral("frxDBListaLigacoes"), &m_listaLigacoes);
     Report().SetDataSet(QStringLiteral("frxDBReceita"), &m_itensReceita);
     Report().SetDataSet(QStringLiteral("frxDBExame"), &m_itensExame);
     Report().SetDataSet(QStringLiteral("frxDBProfissionalAgenda"), &m_listaAgenda);
@@ -358,14 +377,7 @@ QString TfReports::AgendaListing(bool byPatient, const QString& id, const QStrin
 
     std::unique_ptr<FbQuery> query = m_dac->GetSelectDataSet(sql, Default);
     while (query->next()) {
-        DocumentRecord row = DocumentRecord::FromQuery(*query);
-        row.insert(QStringLiteral("DT_AGENDA"), row.value(QStringLiteral("HH_INICIAL")));
-        // The phones the secretary calls to confirm, in their shape.
-        QStringList phones;
-        for (const char* column : {"CELULAR_PACIENTE", "FIXO_PACIENTE"})
-            if (!row.trimmed(QString::fromLatin1(column)).isEmpty())
-                phones << PhoneText(row.trimmed(QString::fromLatin1(column)));
-        row.insert(QStringLiteral("FONE_PACIENTE"), phones.join(QStringLiteral(" / ")));
+        const DocumentRecord row = AgendaRow(*query);
         m_listaAgenda.appendRow(RowValues(row, AgendaListColumns));
     }
     query.reset();
@@ -374,6 +386,48 @@ QString TfReports::AgendaListing(bool byPatient, const QString& id, const QStrin
     return Produce(DocumentBaseName(byPatient ? QStringLiteral("Paciente_Agenda") : QStringLiteral("Profissional_Agenda"),
                                     start + u'_' + end),
                    output);
+}
+
+QString TfReports::ListaLigacoes(const QString& AIdProfissional, const QString& ADtInicial, const QString& ADtFinal,
+                                 const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias)
+{
+    LoadTemplate(QStringLiteral("ListaLigacoes.fr3"));
+    SetText(QStringLiteral("Titulo"),
+            ADtInicial == ADtFinal ? QStringLiteral("Lista de Ligações - ") + ADtInicial
+                                   : QStringLiteral("Lista de Ligações - Período: ") + ADtInicial + QStringLiteral(" a ")
+                                         + ADtFinal);
+    m_listaLigacoes.setColumns(CallListColumns);
+    m_listaLigacoes.setIndexFieldNames(QStringLiteral("NO_PROFISSIONAL;DT_AGENDA"));
+    // The reminder of the appointment as it stands (a notice kept for an earlier
+    // time or an earlier appointment under the same key does not count).
+    QString sql = QStringLiteral(
+                      " select A.ID_AGENDA, A.HH_INICIAL, A.CONTEXTO, B.NOME as NO_PROFISSIONAL, C.NOME as NO_PACIENTE, "
+                      "C.TELEFONE_CELULAR as CELULAR_PACIENTE, C.TELEFONE_FIXO as FIXO_PACIENTE, C.EMAIL, C.NAO_AVISAR, "
+                      "(select first 1 V.SITUACAO from AVISO V where V.ID_AGENDA = A.ID_AGENDA and V.TIPO = 'Lembrete' "
+                      "and V.HH_INICIAL = A.HH_INICIAL order by V.SEQUENCIA desc) as SITUACAO_LEMBRETE, "
+                      "(select first 1 V.ENVIADO_EM from AVISO V where V.ID_AGENDA = A.ID_AGENDA and V.TIPO = 'Lembrete' "
+                      "and V.HH_INICIAL = A.HH_INICIAL order by V.SEQUENCIA desc) as ENVIADO_LEMBRETE "
+                      "from AGENDA A join PROFISSIONAL B on B.ID_PROFISSIONAL = A.ID_PROFISSIONAL "
+                      "join PACIENTE C on C.ID_PACIENTE = A.ID_PACIENTE where A.HH_INICIAL >= ")
+                  + SqlTimestamp(PeriodStart(ADtInicial)) + QStringLiteral(" and A.HH_INICIAL <= ")
+                  + SqlTimestamp(PeriodEnd(ADtFinal));
+    if (!AIdProfissional.isEmpty())
+        sql += QStringLiteral(" and A.ID_PROFISSIONAL = ") + SqlIntegerOrNull(AIdProfissional);
+    std::unique_ptr<FbQuery> query = m_dac->GetSelectDataSet(sql, Default);
+    while (query->next()) {
+        DocumentRecord row = AgendaRow(*query);
+        row.insert(QStringLiteral("EMAIL_PACIENTE"), row.trimmed(QStringLiteral("EMAIL")));
+        row.insert(QStringLiteral("LEMBRETE"),
+                   ReminderStatusText(row.trimmed(QStringLiteral("SITUACAO_LEMBRETE")),
+                                      row.value(QStringLiteral("ENVIADO_LEMBRETE")).toDateTime(),
+                                      row.trimmed(QStringLiteral("EMAIL")), row.trimmed(QStringLiteral("NAO_AVISAR"))));
+        m_listaLigacoes.appendRow(RowValues(row, CallListColumns));
+    }
+    query.reset();
+    if (m_listaLigacoes.rowCount() == 0)
+        return Vazio;
+    return Produce(DocumentBaseName(QStringLiteral("Lista_Ligacoes"), ADtInicial + u'_' + ADtFinal),
+                   {AArquivo, AFormato, ADialogar, ACopias});
 }
 
 QString TfReports::HistoricoPaciente(const QString& AIdPaciente, const QString& ADtInicial, const QString& ADtFinal,

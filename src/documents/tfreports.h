@@ -51,6 +51,10 @@ public:
                                const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias);
     QString PacienteAgenda(const QString& AIdPaciente, const QString& ADtInicial, const QString& ADtFinal,
                            const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias);
+    // The appointments of the period (one professional's, or everyone's) with the
+    // patients' phones and whether their reminder went: whom to phone. Dates dd/MM/yyyy.
+    QString ListaLigacoes(const QString& AIdProfissional, const QString& ADtInicial, const QString& ADtFinal,
+                          const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias);
     // Either date may be empty: no bound on that side.
     QString HistoricoPaciente(const QString& AIdPaciente, const QString& ADtInicial, const QString& ADtFinal,
                               const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias);
@@ -61,6 +65,7 @@ public:
     const MemoryTable& ItensExame() const { return m_itensExame; }
     const MemoryTable& ListaAgenda() const { return m_listaAgenda; }
     const MemoryTable& HistoricoQuery() const { return m_historico; }
+    const MemoryTable& ListaLigacoesTable() const { return m_listaLigacoes; }
 
 private:
     struct Output {
@@ -87,4 +92,5 @@ private:
     MemoryTable m_itensExame;
     MemoryTable m_listaAgenda;
     MemoryTable m_historico;
+    MemoryTable m_listaLigacoes;
 };

@@ -4,6 +4,7 @@
 #include "forms/datasetmodel.h"
 #include "forms/phonefield.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDoubleSpinBox>
@@ -107,6 +108,8 @@ void FieldBinder::load(const DataSet& dataSet)
             spin->setValue(value.toInt());
         else if (auto* number = qobject_cast<QDoubleSpinBox*>(control))
             number->setValue(value.toDouble());
+        else if (auto* box = qobject_cast<QCheckBox*>(control))
+            box->setChecked(text.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0);
     }
 }
 
@@ -133,6 +136,9 @@ QWidget* FieldBinder::store(DataSet& dataSet)
             value = spin->value();
         } else if (auto* number = qobject_cast<QDoubleSpinBox*>(control)) {
             value = number->value();
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            // A flag column: "S" when checked, "N" otherwise.
+            value = box->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
         }
         if (!ok)
             return control;

@@ -7,6 +7,7 @@
 #include "forms/tbzdbgrid.h"
 #include "registers/tfpesquisarconvenio.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,6 +29,10 @@ TfCadastrarPaciente::TfCadastrarPaciente(QWidget* parent)
     putPickList(basic, QStringLiteral("Sexo"), QStringLiteral("SEXO"), FillSex, false, 9);
     putPickList(basic, QStringLiteral("Estado Civil"), QStringLiteral("ESTADO_CIVIL"), FillMaritalStatus, false, 13);
     addAddressAndContact();
+    m_noNotices = put(formOf(contactGroup()), QString(), QStringLiteral("NAO_AVISAR"),
+                      new QCheckBox(QStringLiteral("Não enviar avisos de consulta por e-mail")));
+    m_noNotices->setToolTip(QStringLiteral("Marcado, o paciente não recebe confirmação, lembrete nem aviso de "
+                                           "alteração ou cancelamento das consultas."));
 
     QFormLayout* complement = complementForm();
     putMaskedEdit(complement, QStringLiteral("CPF"), QStringLiteral("CPF"), QStringLiteral("CPF"));
@@ -53,8 +58,8 @@ TfCadastrarPaciente::TfCadastrarPaciente(QWidget* parent)
 
     // Query order: ID_PACIENTE, CPF, RG, NOME, NOME_PAI, NOME_MAE, DT_NASCIMENTO, SEXO, ESTADO_CIVIL,
     // LOGRADOURO, BAIRRO, CIDADE, UF, CEP, TELEFONE_FIXO, TELEFONE_CELULAR, EMAIL, COMPLEMENTO,
-    // ID_CONVENIO, NO_CONVENIO; the name is shown second.
-    setColumnLayout({0, 80, 80, 250, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 80, 80, 0, 0, 0, -1});
+    // ID_CONVENIO, NO_CONVENIO, NAO_AVISAR; the name is shown second.
+    setColumnLayout({0, 80, 80, 250, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 80, 80, 0, 0, 0, -1, -1});
     // The columns come back in query order with every new query.
     QHeaderView* header = grid()->horizontalHeader();
     auto nameSecond = [header] {

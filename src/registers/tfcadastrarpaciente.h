@@ -5,6 +5,7 @@
 #include "registers/personregister.h"
 
 class IdLookup;
+class QCheckBox;
 class QPlainTextEdit;
 
 class TfCadastrarPaciente : public PersonRegister {
@@ -16,6 +17,7 @@ public:
     QLineEdit* planNameEdit() const { return m_planName; }
     IdLookup* planLookup() const { return m_planLookup; }
     QPlainTextEdit* notesEdit() const { return m_notes; }
+    QCheckBox* noNoticesBox() const { return m_noNotices; }
 
 protected:
     void IncludeDefaults() override;
@@ -28,5 +30,6 @@ private:
     QLineEdit* m_planName;
     IdLookup* m_planLookup;
     QPlainTextEdit* m_notes;
+    QCheckBox* m_noNotices = nullptr;
     QString m_recordedPatient;
 };

@@ -1,6 +1,7 @@
 // The queue of appointment notices: queued once per key, the due ones found,
 // four workstations sending at once each notice exactly once, a refused
-// sending tried again later with a longer wait, and "Enviar novamente".
+// sending tried again later with a longer wait, a claim that lapses when its
+// sender died, and "Enviar novamente".
 #include "agenda/noticequeue.h"
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
@@ -95,6 +96,13 @@ private slots:
         const NoticeKey key{1, NoticeKind::Reminder, 0};
         QVERIFY(ClaimNotice(module, key, "a", Now));
         QVERIFY(!ClaimNotice(module, key, "b", Now)); // being sent: nobody else takes it
+        // A sender that died while sending leaves it to the others once its claim lapses.
+        const QDateTime lapsed = Now.addSecs(ClaimLapseSeconds);
+        QVERIFY(DueNotices(module, lapsed.addSecs(-1)).isEmpty());
+        QCOMPARE(DueNotices(module, lapsed), QList<NoticeKey>{key});
+        QVERIFY(!ClaimNotice(module, key, "b", lapsed.addSecs(-1)));
+        QVERIFY(ClaimNotice(module, key, "a", lapsed));
+        Execute({"update AVISO set TENTATIVAS = 1 where TIPO = 'Lembrete'"}); // the lapsed try does not count here
         FinishNotice(module, key, false, "550 Mailbox unavailable", Now);
         QCOMPARE(State(key), QString("Falhou;1;2026-11-09 10:05:00.0000;550 Mailbox unavailable"));
         QVERIFY(DueNotices(module, Now.addSecs(299)).isEmpty());

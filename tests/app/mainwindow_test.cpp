@@ -183,9 +183,11 @@ private slots:
         QCOMPARE(titles, QStringList({"Cadastro", "Agenda", "Consulta", "Emissão", "Relatórios", "Ferramentas",
                                       "Documentos", "Sistema", "Tema", "Ajuda", "Janelas"}));
         QVERIFY(agenda && themes);
-        QCOMPARE(agenda->actions().size(), 2);
+        QCOMPARE(agenda->actions().size(), 4);
         QVERIFY(agenda->actions()[0]->isSeparator());
         QCOMPARE(agenda->actions()[1]->text(), QString(" Agendar Consultas"));
+        QCOMPARE(agenda->actions()[2]->text(), QString("Lembretes"));
+        QCOMPARE(agenda->actions()[3]->text(), QString("Feriados"));
 
         QStringList captions, hints;
         for (QAction* item : themes->actions())
@@ -215,8 +217,9 @@ private slots:
     {
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QStringList>("enabled");   // of the actions the table controls
-        const QStringList agenda = {"acAgendar", "acEmitirReceita", "acEmitirAtestado", "acSolicitarExame",
-                                    "acEmitirRecibo", "acProfissionalAgenda", "acPacienteAgenda"};
+        const QStringList agenda = {"acAgendar", "acLembretes", "acEmitirReceita", "acEmitirAtestado",
+                                    "acSolicitarExame", "acEmitirRecibo", "acProfissionalAgenda", "acPacienteAgenda",
+                                    "acListaLigacoes"};
         QTest::newRow("Gestor") << "Gestor"
                                 << agenda + QStringList{"acRealizarConsulta", "acHistoricoPaciente", "acCadastrarUsuario", "acAuditoria"};
         QTest::newRow("Profissional") << "Profissional"
@@ -233,9 +236,10 @@ private slots:
     {
         QFETCH(QString, profile);
         QFETCH(QStringList, enabled);
-        const QStringList controlled = {"acAgendar", "acRealizarConsulta", "acHistoricoPaciente", "acEmitirReceita",
+        const QStringList controlled = {"acAgendar", "acLembretes", "acRealizarConsulta", "acHistoricoPaciente", "acEmitirReceita",
                                         "acEmitirAtestado", "acSolicitarExame", "acEmitirRecibo",
-                                        "acProfissionalAgenda", "acPacienteAgenda", "acCadastrarUsuario", "acAuditoria"};
+                                        "acProfissionalAgenda", "acPacienteAgenda", "acListaLigacoes",
+                                        "acCadastrarUsuario", "acAuditoria"};
         Frame frame;
         TfMain& window = *frame.window;
         QCOMPARE(FakeLogin::shown, 1);

@@ -148,8 +148,8 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 
-    // "Emitir Recibos", "Profissional/Agenda" and "Paciente/Agenda" open their
-    // windows as tabs of the main window, once each.
+    // "Emitir Recibos", the listings, "Lembretes", "Feriados" and the issuing
+    // windows open as tabs of the main window, once each.
     void actionsOpenTabs_data()
     {
         QTest::addColumn<QString>("action");
@@ -158,6 +158,9 @@ private slots:
         QTest::newRow("recibos") << "acEmitirRecibo" << "fEmitirRecibo" << "Emitir Recibos";
         QTest::newRow("profissional") << "acProfissionalAgenda" << "fRptProfissionalAgenda" << "Lista Profissional / Agenda";
         QTest::newRow("paciente") << "acPacienteAgenda" << "fRptPacienteAgenda" << "Lista Paciente / Agenda";
+        QTest::newRow("ligações") << "acListaLigacoes" << "fRptListaLigacoes" << "Lista de Ligações";
+        QTest::newRow("lembretes") << "acLembretes" << "fLembretes" << "Lembretes";
+        QTest::newRow("feriados") << "acFeriados" << "fFeriados" << "Feriados";
         QTest::newRow("receitas") << "acEmitirReceita" << "fEmitirReceita" << "Emitir Receitas";
         QTest::newRow("exames") << "acSolicitarExame" << "fSolicitarExame" << "Solicitar Exames";
         QTest::newRow("atestados") << "acEmitirAtestado" << "fEmitirAtestado" << "Emitir Atestados";

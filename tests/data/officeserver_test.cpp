@@ -3,7 +3,9 @@
 // the password never on a command line, databases only in the data folder, a failed step
 // that leaves settings and server as they were, an embedded database moved and verified, a
 // database or a put-aside name already there never overwritten, and a server the script
-// did not set up left alone.
+// did not set up left alone; the appointment notices' timer sends through the server with
+// its e-mail password in a file of its own.
+#include "../doccenter/smtpservers.h"
 #include "core/programend.h"
 #include "data/schema.h"
 #include "data/tfdac.h"
@@ -63,6 +65,12 @@ public:
     QString target() const { return root() + QStringLiteral("/data/QUELVO.FDB"); }
     QString conf() const { return root() + QStringLiteral("/firebird.conf"); }
     int port() const { return m_port; }
+    // A systemd unit the script wrote (empty when it wrote none).
+    QString unit(const QString& name) const
+    {
+        QFile file(root() + QStringLiteral("/systemd/") + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
     // A password file of the owner's only (another mode when given).
     QString passwordFile(const QString& password, QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner)
@@ -92,6 +100,7 @@ public:
         environment.insert(QStringLiteral("QUELVO_BACKUP_TOOL"), QCoreApplication::applicationDirPath() + "/BackupRestore");
         environment.insert(QStringLiteral("QUELVO_OFFICE_BACKUP_TIME"), QStringLiteral("03:15"));
         environment.insert(QStringLiteral("QUELVO_OFFICE_BACKUP_KEEP"), QStringLiteral("5"));
+        environment.insert(QStringLiteral("QUELVO_NOTICES_TOOL"), QCoreApplication::applicationDirPath() + "/EnviarLembretes");
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setStandardInputFile(QProcess::nullDevice());   // no terminal: nobody to ask
@@ -173,12 +182,28 @@ private slots:
     void freshSetupThenNothingToChange()
     {
         OfficeRoot office;
+        // The office's e-mail account, as the program's emails.ini holds it: STARTTLS and a login.
+        TestSmtpServers smtp;
+        QVERIFY(smtp.running());
+        QTemporaryDir program;
+        QFile emails(program.filePath("emails.ini"));
+        QVERIFY(emails.open(QIODevice::WriteOnly));
+        emails.write(QString("[Emails]\n0=Recepção\n\n[Recepção]\nSMTP=localhost\nConta=%1\nPorta=%2\n"
+                             "Autenticacao=S\nTLS=ExplicitTLS\nCertificado=%3\n")
+                         .arg(TestSmtpServers::User)
+                         .arg(smtp.port("starttls"))
+                         .arg(smtp.authority())
+                         .toUtf8());
+        emails.close();
+        const QString mailPassword = office.passwordFile(TestSmtpServers::Password);
         bool passwordSeen = false;
         int looks = 0;
-        const OfficeRoot::Run first = office.run({}, OfficePassword, {}, [&] {
-            passwordSeen = passwordSeen || CommandLines().contains(OfficePassword.toUtf8());
-            ++looks;
-        });
+        const OfficeRoot::Run first =
+            office.run({"--lembretes", emails.fileName(), "--lembretes-senha-arquivo", mailPassword}, OfficePassword,
+                       {}, [&] {
+                           passwordSeen = passwordSeen || CommandLines().contains(OfficePassword.toUtf8());
+                           ++looks;
+                       });
         QVERIFY(looks > 10);
         QVERIFY(!passwordSeen);   // neither the script nor any program it ran had it in argv
         QVERIFY2(first.code == 0, qPrintable(first.err));
@@ -219,13 +244,9 @@ private slots:
 
             // The daily backup: a timer at the chosen time, a service whose command holds
             // no password, and that command makes a verified backup through the server.
-            QFile timer(office.root() + "/systemd/quelvo2016-backup.timer");
-            QVERIFY(timer.open(QIODevice::ReadOnly));
-            QVERIFY(timer.readAll().contains("OnCalendar=*-*-* 03:15:00\n"));
-            QFile service(office.root() + "/systemd/quelvo2016-backup.service");
-            QVERIFY(service.open(QIODevice::ReadOnly));
-            const QString unit = QString::fromUtf8(service.readAll());
-            QVERIFY(!unit.contains(OfficePassword));
+            QVERIFY(office.unit("quelvo2016-backup.timer").contains("OnCalendar=*-*-* 03:15:00\n"));
+            const QString unit = office.unit("quelvo2016-backup.service");
+            QVERIFY(unit.contains("ExecStart=") && !unit.contains(OfficePassword));
             const QString command = unit.section("ExecStart=", 1).section('\n', 0, 0);
             QVERIFY2(command.contains("--keep 5"), qPrintable(command));
             QCOMPARE(QFileInfo(office.root() + "/backup/anydac.ini").permissions() & 0x0077, QFile::Permissions());
@@ -237,6 +258,37 @@ private slots:
             const QStringList backups = QDir(office.root() + "/backups").entryList({"QUELVO_*.fbk"}, QDir::Files);
             QCOMPARE(backups.size(), 1);
             QVERIFY(!backups.first().contains("nao-verificado"));
+
+            // The notices: every 10 minutes, the sender through the server; the e-mail
+            // password in a file only the service's user reads, never in the unit or argv.
+            QVERIFY(office.unit("quelvo2016-lembretes.timer").contains("OnCalendar=*:0/10\n"));
+            const QString noticesUnit = office.unit("quelvo2016-lembretes.service");
+            QVERIFY(noticesUnit.contains("ExecStart=") && !noticesUnit.contains(OfficePassword)
+                    && !noticesUnit.contains(TestSmtpServers::Password));
+            for (const char* name : {"anydac.ini", "emails.ini", "senha-email"})
+                QCOMPARE(QFileInfo(office.root() + "/lembretes/" + name).permissions() & 0x0077, QFile::Permissions());
+            QVERIFY(first.err.contains("nunca no banco de dados"));
+            Execute({"insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Dra. Inês', 1)",
+                     "insert into PACIENTE (ID_PACIENTE, NOME, EMAIL, ID_CONVENIO) values (1, 'João', "
+                     "'joao@example.com', 1)",
+                     "insert into AVISO (ID_AGENDA, TIPO, SEQUENCIA, SITUACAO, PROXIMA, HH_INICIAL, HH_FINAL, "
+                     "ID_PACIENTE, ID_PROFISSIONAL) values (1, 'Confirmação', 0, 'Pendente', current_timestamp, "
+                     "dateadd(3 day to current_timestamp), dateadd(3 day to current_timestamp), 1, 1)"});
+            const QString sender = noticesUnit.section("ExecStart=", 1).section('\n', 0, 0);
+            bool mailPasswordSeen = false;
+            QProcess notices;
+            notices.setStandardInputFile(QProcess::nullDevice());
+            notices.start("/bin/bash", {"-c", sender});
+            while (!notices.waitForFinished(20))
+                mailPasswordSeen = mailPasswordSeen || CommandLines().contains(TestSmtpServers::Password.toUtf8());
+            const QString said = QString::fromUtf8(notices.readAllStandardError());
+            QVERIFY2(notices.exitCode() == 0, qPrintable(said));
+            QVERIFY(!mailPasswordSeen);
+            QVERIFY2(said.contains("Avisos enviados: 1; com falha: 0."), qPrintable(said));
+            const QList<QJsonObject> received = smtp.messages();
+            QCOMPARE(received.size(), 1);
+            QVERIFY(received.first().value("tls").toBool() && received.first().value("authenticated").toBool());
+            QCOMPARE(Value("select SITUACAO from AVISO"), QString("Enviado"));
 
             // The published password no longer opens the office's server.
             QString published = first.out;

@@ -53,6 +53,13 @@ void DropAccessStep()
              "drop exception E_AUDITORIA", "drop table LOGIN_TENTATIVA", "alter table USUARIO drop SENHA_HASH"});
 }
 
+// What the notices' texts and history step added.
+void DropNoticesStep()
+{
+    Execute({"drop table MODELO_AVISO", "drop index IDX_AVISO_HH_INICIAL",
+             "alter table AVISO drop HH_INICIAL, drop HH_FINAL, drop ID_PACIENTE, drop ID_PROFISSIONAL"});
+}
+
 void SetVersion(const QString& version, const QString& release)
 {
     TfDAC module;
@@ -85,9 +92,10 @@ private slots:
         QCOMPARE(module.GetTableValue("USUARIO", "ID_USUARIO", "1", "NOME;PERFIL;SITUACAO", "Default"),
                  QString("Gestor;Gestor;Ativo"));
         // The first version's 20 tables, the backup's control row, the holiday register, the notices,
-        // the failed-login counters and the audit trail.
+        // the failed-login counters, the audit trail and the notices' templates (one per kind).
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relations where rdb$system_flag = 0", "Default"),
-                 QString("25"));
+                 QString("26"));
+        QCOMPARE(Count(module, "MODELO_AVISO"), 4);
         QCOMPARE(module.ComandoSelect("select count(*) from rdb$relation_constraints where rdb$constraint_type = "
                                       "'FOREIGN KEY'",
                                       "Default"),
@@ -146,6 +154,7 @@ private slots:
         // What the schema before had.
         DropQuantityStep();
         DropAccessStep();
+        DropNoticesStep();
         Execute({"update EXAME set DESCRICAO = '" + examName + "' where ID_EXAME = 20",
                  "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, ID_LOCAL) values (1, 'Ana', 1)",
                  "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Rui', 1)",
@@ -159,6 +168,11 @@ private slots:
         TfDAC module;
         QCOMPARE(VersionRow(module), Row(SchemaVersion, "4"));
         QCOMPARE(module.GetTableValue("EXAME", "ID_EXAME", "20", "DESCRICAO", "Default"), afterwards);
+        // The notices' templates arrive with their days before, the reminder's one by default.
+        QCOMPARE(module.ComandoSelect("select list(TIPO || '=' || coalesce(DIAS_ANTES, -1), ';') from "
+                                      "(select TIPO, DIAS_ANTES from MODELO_AVISO order by TIPO)",
+                                      "Default"),
+                 QString("Alteração=-1;Cancelamento=-1;Confirmação=-1;Lembrete=1"));
         QCOMPARE(module.ComandoSelect("select NO_MEDICAMENTO || '|' || coalesce(QUANTIDADE, -1) from ITEM_RECEITA",
                                       "Default"),
                  QString("Dipirona|-1"));
@@ -180,6 +194,7 @@ private slots:
     {
         TempDatabase db;
         DropAccessStep();
+        DropNoticesStep();
         SetVersion("3", "4");   // the quantity step's objects are still there: it fails
         CheckSchema();
         QVERIFY(StartupMessage.isEmpty());

@@ -12,7 +12,7 @@
 # with openssl. Each accepted message is appended to messages.jsonl as read by
 # Python's own mail parser with the strict default policy (every defect it finds, an
 # encoded word over RFC 2047's 75 characters, a header line over 998 and a missing
-# closing boundary are listed under "problems"); each AUTH attempt to auth.log; each
+# closing boundary are listed under "problems"), with its calendar parts decoded; each AUTH attempt to auth.log; each
 # connection to connections.log.
 # Usage: smtpservers.py FOLDER ; prints the ports as JSON on its first line.
 import asyncio, email, email.header, email.policy, hashlib, json, os, re, socket, ssl, subprocess, sys
@@ -109,6 +109,12 @@ class Handler:
                 {"filename": part.get_filename(),
                  "sha256": hashlib.sha256(part.get_payload(decode=True)).hexdigest()}
                 for part in message.iter_attachments()],
+            # Calendar invitations, offered inline (text/calendar) or attached (.ics).
+            "calendars": [
+                {"type": part.get_content_type(), "method": part.get_param("method") or "",
+                 "filename": part.get_filename() or "", "text": part.get_payload(decode=True).decode("utf-8")}
+                for part in message.walk()
+                if part.get_content_type() in ("text/calendar", "application/ics")],
         }
         append("messages.jsonl", json.dumps(record, ensure_ascii=False))
         return "250 Message accepted for delivery"

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <functional>
@@ -395,6 +396,74 @@ private slots:
         const QString pdf = PdfWords(written);
         QVERIFY2(pdf.contains(valor), qPrintable(pdf));
         QVERIFY2(pdf.contains(texto), qPrintable(pdf));
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    // The call list: the day's appointments with the phones to call and each
+    // patient's reminder — sent, still to go, failed, impossible (no e-mail,
+    // notices refused); a reminder kept for the appointment's earlier time is not counted.
+    void callList()
+    {
+        RecordingMessages messages;
+        const char* statements[] = {
+            "update PACIENTE set EMAIL = 'marcia@example.com' where ID_PACIENTE = 2",
+            "update PACIENTE set EMAIL = 'joao@example.com', NAO_AVISAR = 'S' where ID_PACIENTE = 1",
+            "insert into PACIENTE (ID_PACIENTE, NOME, EMAIL, TELEFONE_FIXO, ID_CONVENIO) values "
+            "(90, 'Luana Prado', 'luana@example.com', '1332005555', 1)",
+            "insert into AGENDA (ID_AGENDA, HH_INICIAL, CONTEXTO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values "
+            "(90, '2019-04-10 08:00', 'Consulta/Pendente', 1, 2, 1)",
+            "insert into AGENDA (ID_AGENDA, HH_INICIAL, CONTEXTO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values "
+            "(91, '2019-04-10 09:00', 'Consulta/Pendente', 1, 3, 1)",
+            "insert into AGENDA (ID_AGENDA, HH_INICIAL, CONTEXTO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values "
+            "(92, '2019-04-10 10:00', 'Consulta/Pendente', 1, 1, 1)",
+            "insert into AGENDA (ID_AGENDA, HH_INICIAL, CONTEXTO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values "
+            "(93, '2019-04-10 11:00', 'Consulta/Pendente', 1, 90, 1)",
+            "insert into AGENDA (ID_AGENDA, HH_INICIAL, CONTEXTO, ID_PROFISSIONAL, ID_PACIENTE, ID_CONVENIO) values "
+            "(94, '2019-04-10 11:30', 'Consulta/Pendente', 2, 90, 1)",
+            "insert into AVISO (ID_AGENDA, TIPO, SEQUENCIA, SITUACAO, ENVIADO_EM, HH_INICIAL) values "
+            "(90, 'Lembrete', 0, 'Enviado', '2019-04-09 08:00', '2019-04-10 08:00')",
+            // Luana's appointment was moved: the old reminder went, the new one has not yet.
+            "insert into AVISO (ID_AGENDA, TIPO, SEQUENCIA, SITUACAO, ENVIADO_EM, HH_INICIAL) values "
+            "(93, 'Lembrete', 0, 'Enviado', '2019-04-08 11:00', '2019-04-09 11:00')",
+            "insert into AVISO (ID_AGENDA, TIPO, SEQUENCIA, SITUACAO, HH_INICIAL) values "
+            "(93, 'Lembrete', 1, 'Pendente', '2019-04-10 11:00')",
+            "insert into AVISO (ID_AGENDA, TIPO, SEQUENCIA, SITUACAO, HH_INICIAL) values "
+            "(94, 'Lembrete', 0, 'Falhou', '2019-04-10 11:30')",
+        };
+        for (const char* sql : statements)
+            m_writer->ComandoExecute(QString::fromUtf8(sql), "Update");
+        m_writer->CommitUpdateTransaction();
+        const auto undo = qScopeGuard([this] {
+            m_writer->ComandoExecute("delete from AVISO", "Update");
+            m_writer->ComandoExecute("delete from AGENDA where ID_AGENDA >= 90", "Update");
+            m_writer->ComandoExecute("delete from PACIENTE where ID_PACIENTE = 90", "Update");
+            m_writer->ComandoExecute("update PACIENTE set EMAIL = null, NAO_AVISAR = 'N'", "Update");
+            m_writer->CommitUpdateTransaction();
+        });
+
+        const QString written = m_reports->ListaLigacoes("1", "10/04/2019", "10/04/2019", "", "pdf", false, 0);
+        QCOMPARE(written, WorkFolder + "Lista_Ligacoes10-04-2019_10-04-2019.pdf");
+        QCOMPARE(variable("Titulo"), QString("Lista de Ligações - 10/04/2019"));
+        const MemoryTable& list = m_reports->ListaLigacoesTable();
+        QStringList rows;
+        for (int row = 0; row < list.rowCount(); ++row)
+            rows << list.value(row, "DT_AGENDA").toDateTime().toString("HH:mm") + " "
+                        + list.value(row, "NO_PACIENTE").toString() + " " + list.value(row, "FONE_PACIENTE").toString()
+                        + " " + list.value(row, "LEMBRETE").toString();
+        QCOMPARE(rows, (QStringList{"08:00 Márcia O'Neil (13) 99123-4567 / (13) 3200-1234 Enviado em 09/04 08:00",
+                                    "09:00 Zé Ninguém  Sem e-mail", "10:00 João D'Almeida Conceição  Não quer avisos",
+                                    "11:00 Luana Prado (13) 3200-5555 A enviar"}));
+        const QString pdf = PdfWords(written);
+        for (const char* expected : {"Lista de Ligações - 10/04/2019", "(13) 99123-4567 / (13) 3200-1234",
+                                     "Enviado em 09/04 08:00", "Sem e-mail", "Não quer avisos", "A enviar",
+                                     "marcia@example.com", "Total de consultas: 4"})
+            QVERIFY2(pdf.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + " in: " + pdf));
+
+        // Everyone's: the other professional's failed reminder too.
+        QCOMPARE(m_reports->ListaLigacoes("", "10/04/2019", "10/04/2019", "", "frx", false, 0), QString("frx"));
+        QCOMPARE(list.rowCount(), 5);
+        QCOMPARE(list.value(0, "LEMBRETE").toString(), QString("Falhou"));   // "Bruno Sá Mendes" first
+        QCOMPARE(m_reports->ListaLigacoes("1", "11/04/2019", "11/04/2019", "", "pdf", false, 0), TfReports::Vazio);
         QVERIFY(messages.texts.isEmpty());
     }
 

@@ -27,7 +27,7 @@ private slots:
         edited.close();
 
         const QStringList copied = InstallDefaultReports(reports);
-        QCOMPARE(copied.size(), 8);
+        QCOMPARE(copied.size(), DefaultReportNames().size() - 1);
         QVERIFY(!copied.contains("Recibo.fr3"));
         QVERIFY(edited.open(QIODevice::ReadOnly));
         QCOMPARE(edited.readAll(), QByteArray("<report>meu recibo</report>"));

@@ -88,7 +88,7 @@ void CatalogueTest::searchWindows_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("columns");
-    QTest::newRow("patient") << Search<TfPesquisarPaciente>() << "fPesquisarPaciente" << "Pesquisar Pacientes" << "PACIENTE" << 20;
+    QTest::newRow("patient") << Search<TfPesquisarPaciente>() << "fPesquisarPaciente" << "Pesquisar Pacientes" << "PACIENTE" << 21;
     QTest::newRow("professional") << Search<TfPesquisarProfissional>() << "fPesquisarProfissional" << "Pesquisar Profissionais" << "PROFISSIONAL" << 20;
     QTest::newRow("specialty") << Search<TfPesquisarEspecialidade>() << "fPesquisarEspecialidade" << "Pesquisar Especialidades" << "ESPECIALIDADE" << 2;
     QTest::newRow("plan") << Search<TfPesquisarConvenio>() << "fPesquisarConvenio" << "Pesquisar Convênios" << "CONVENIO" << 5;

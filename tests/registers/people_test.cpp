@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,6 +95,10 @@ void PeopleTest::patientIncludeSaveSearch()
     const QString doubtfulCpf = QString::fromUtf8("Os dígitos verificadores do CPF \"123.456.789-00\" não conferem: "
                                                   "o número parece ter sido digitado errado.\nSalvar assim mesmo?");
     w.recordTabs()->setCurrentWidget(w.registrationPage());
+    // She wants no appointment notices by e-mail.
+    QVERIFY(w.noNoticesBox()->isEnabled() && !w.noNoticesBox()->isChecked());
+    QTest::mouseClick(w.noNoticesBox(), Qt::LeftButton, {}, QPoint(8, w.noNoticesBox()->height() / 2));
+    QVERIFY(w.noNoticesBox()->isChecked());
     messages.answers = {false};
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(messages.texts, QStringList{doubtfulCpf});
@@ -108,8 +113,9 @@ void PeopleTest::patientIncludeSaveSearch()
     messages.clear();
     QCOMPARE(w.keyEdit()->text(), QString("1"));
     QCOMPARE(Value("select NOME || '|' || CPF || '|' || ID_CONVENIO || '|' || DT_NASCIMENTO || '|' || COMPLEMENTO"
-                   " from PACIENTE where ID_PACIENTE = 1"),
-             name + QString::fromUtf8("|12345678900|1|1980-03-02|Alérgica a 'dipirona'"));
+                   " || '|' || NAO_AVISAR from PACIENTE where ID_PACIENTE = 1"),
+             name + QString::fromUtf8("|12345678900|1|1980-03-02|Alérgica a 'dipirona'|S"));
+    QVERIFY(!w.noNoticesBox()->isEnabled() && w.noNoticesBox()->isChecked());
 
     // A second patient, with a sound CPF and another plan, chosen by its number.
     Execute({"insert into CONVENIO (ID_CONVENIO, NOME_CURTO) values (2, 'Saúde Já')"});
@@ -125,6 +131,7 @@ void PeopleTest::patientIncludeSaveSearch()
     QTest::keyClick(&w, Qt::Key_F5);
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(Value("select count(*) from PACIENTE where CPF starting with '123456789'"), QString("2"));
+    QCOMPARE(Value("select NAO_AVISAR from PACIENTE where NOME = 'Rui'"), QString("N"));   // notices by default
     QCOMPARE(w.planNameEdit()->text(), QString::fromUtf8("Saúde Já"));
     QCOMPARE(Field<QComboBox>(w, "SEXO")->currentText(), QString());   // the first row's item is not kept
 

@@ -79,6 +79,7 @@ void ReleaseTest::debianPackage()
     const QString contents = run("dpkg-deb", {"--contents", m_deb}, &code);
     QCOMPARE(code, 0);
     for (const QString path : {"./usr/lib/quelvo2016/quelvo2016", "./usr/lib/quelvo2016/BackupRestore",
+                               "./usr/lib/quelvo2016/EnviarLembretes",
                                "./usr/bin/quelvo2016", "./usr/bin/BackupRestore", "./etc/quelvo2016/anydac.ini",
                                "./usr/lib/quelvo2016/anydac.ini -> ", "./usr/lib/quelvo2016/leiame.rtf",
                                "./usr/lib/quelvo2016/licenca.rtf", "./usr/lib/quelvo2016/historico_versoes.rtf",
