@@ -16,11 +16,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 TfCadastrarPaciente::TfCadastrarPaciente(QWidget* parent)
     : PersonRegister(QStringLiteral("fCadastrarPaciente"), QStringLiteral("Cadastrar Pacientes"), 180,
                      &TfDAC::DSPaciente, QStringLiteral("PACIENTE"), QStringLiteral("ID_PACIENTE"), parent)
 {
+    m_openedTimer = new QTimer(this);
+    m_openedTimer->setSingleShot(true);
+    m_openedTimer->setInterval(1000);
+    connect(m_openedTimer, &QTimer::timeout, this, &TfCadastrarPaciente::RecordShownPatient);
     resize(700, 660);
     QFormLayout* basic = formOf(basicGroup());
     putEdit(basic, QStringLiteral("Nome da Mãe"), QStringLiteral("NOME_MAE"));
@@ -75,10 +80,25 @@ void TfCadastrarPaciente::CurrentRecordChanged()
 {
     PersonRegister::CurrentRecordChanged();
     const QString key = currentKey().trimmed();
-    if (key.isEmpty() || key == m_recordedPatient || CurrentOperation == QLatin1String("I"))
+    m_shownPatient = CurrentOperation == QLatin1String("I") ? QString() : key;
+    if (m_shownPatient.isEmpty() || m_shownPatient == m_recordedPatient)
+        m_openedTimer->stop();
+    else
+        m_openedTimer->start();
+}
+
+void TfCadastrarPaciente::RecordShownPatient()
+{
+    m_openedTimer->stop();
+    if (m_shownPatient.isEmpty() || m_shownPatient == m_recordedPatient)
         return;
-    m_recordedPatient = key;
-    Audit::WriteLater({Audit::PatientOpened, QStringLiteral("PACIENTE"), key, key, QString()});
+    m_recordedPatient = m_shownPatient;
+    Audit::WriteLater({Audit::PatientOpened, QStringLiteral("PACIENTE"), m_shownPatient, m_shownPatient, QString()});
+}
+
+TfCadastrarPaciente::~TfCadastrarPaciente()
+{
+    RecordShownPatient();   // shown for less than the moment, but shown
 }
 
 void TfCadastrarPaciente::IncludeDefaults()

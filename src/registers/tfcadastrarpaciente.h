@@ -7,11 +7,13 @@
 class IdLookup;
 class QCheckBox;
 class QPlainTextEdit;
+class QTimer;
 
 class TfCadastrarPaciente : public PersonRegister {
     Q_OBJECT
 public:
     explicit TfCadastrarPaciente(QWidget* parent = nullptr);
+    ~TfCadastrarPaciente() override;
 
     QLineEdit* planEdit() const { return m_plan; }
     QLineEdit* planNameEdit() const { return m_planName; }
@@ -21,8 +23,9 @@ public:
 
 protected:
     void IncludeDefaults() override;
-    // Each patient whose record comes on screen is recorded in the trail, once
-    // per stay, after the window has shown it.
+    // The patient whose record stays on screen is recorded in the trail, once per
+    // stay: a moment after the row became current (rows passed over on the way
+    // are not), or when the window goes first. The list never waits for it.
     void CurrentRecordChanged() override;
 
 private:
@@ -32,4 +35,8 @@ private:
     QPlainTextEdit* m_notes;
     QCheckBox* m_noNotices = nullptr;
     QString m_recordedPatient;
+    QString m_shownPatient;
+    QTimer* m_openedTimer = nullptr;
+
+    void RecordShownPatient();
 };

@@ -56,6 +56,7 @@ private slots:
     void patientSearchAsPeopleType();
     void patientRequiredFields_data();
     void patientRequiredFields();
+    void patientOpenedIsTheOneStayedOn();
     void professionalRequiredFields_data();
     void professionalRequiredFields();
     void professionalWorkingHours();
@@ -191,6 +192,39 @@ void PeopleTest::patientSearchAsPeopleType()
         keys << w.grid()->model()->index(row, w.grid()->columnOfField("ID_PACIENTE")).data().toString();
     QCOMPARE(keys, found);
     w.close();
+}
+
+// The trail names the patient whose record the user stays on, once, not every
+// row the cursor passes over; one left on screen when the window goes counts too.
+void PeopleTest::patientOpenedIsTheOneStayedOn()
+{
+    TempDatabase db;
+    Execute({"insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (1, 'Ana', 1)",
+             "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (2, 'Bia', 1)",
+             "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (3, 'Caio', 1)"});
+    auto openedRows = [](const QString& key) {
+        return Value("select count(*) from AUDITORIA where ACAO = 'Paciente aberto' and ID_REGISTRO = '" + key + "'");
+    };
+    QString passed, stayed, last;
+    {
+        TfCadastrarPaciente w;
+        QVERIFY(ShowActive(w));
+        QAbstractItemModel* rows = w.grid()->model();
+        const int keyColumn = w.grid()->columnOfField("ID_PACIENTE");
+        QVERIFY(rows->rowCount() >= 3);
+        auto keyAt = [&](int row) { return rows->index(row, keyColumn).data().toString(); };
+        passed = keyAt(1);
+        stayed = keyAt(2);
+        last = keyAt(0);
+        w.grid()->setCurrentIndex(rows->index(1, keyColumn));
+        w.grid()->setCurrentIndex(rows->index(2, keyColumn));
+        QTRY_COMPARE_WITH_TIMEOUT(openedRows(stayed), QString("1"), 5000);
+        QTest::qWait(1500);
+        QCOMPARE(openedRows(stayed), QString("1"));   // once per stay
+        w.grid()->setCurrentIndex(rows->index(0, keyColumn));
+    }   // gone before its moment, but it was on screen
+    QTRY_VERIFY_WITH_TIMEOUT(openedRows(last) != "0", 5000);
+    QCOMPARE(openedRows(passed), QString("0"));
 }
 
 void PeopleTest::patientRequiredFields_data()
