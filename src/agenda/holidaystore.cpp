@@ -66,10 +66,7 @@ void SaveHoliday(TfDAC& module, const QDate& previous, const Holiday& holiday)
 void DeleteHoliday(TfDAC& module, const QDate& date)
 {
     UnitOfWork work(module);
-    FbQuery command(module.ADUpdateTransaction);
-    command.prepare(QStringLiteral("delete from FERIADO where DATA = ?"));
-    command.setParams({date});
-    command.execute();
+    module.ComandoExecute(QStringLiteral("delete from FERIADO where DATA = ?"), {date}, QStringLiteral("Update"));
     work.commit();
 }
 

@@ -10,6 +10,10 @@
 #include <QSysInfo>
 #include <algorithm>
 
+namespace {
+const QString Update = QStringLiteral("Update");
+}
+
 qint64 RetryDelaySeconds(int attempts)
 {
     if (attempts >= MaxNoticeAttempts)
@@ -97,35 +101,31 @@ void FinishNotice(TfDAC& module, const NoticeKey& key, bool sent, const QString&
     const int tries = attempts.next() ? attempts.value(0).toInt() : 0;
     attempts.close();
     const qint64 delay = RetryDelaySeconds(tries);
-    FbQuery command(module.ADUpdateTransaction);
-    command.prepare(QStringLiteral("update AVISO set SITUACAO = ?, ENVIADO_EM = ?, PROXIMA = ?, RESULTADO = ? "
-                                   "where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ?"));
-    command.setParams({sent ? NoticeState::Sent : NoticeState::Failed, sent ? QVariant(now) : QVariant(),
-                       sent || delay < 0 ? QVariant() : QVariant(now.addSecs(delay)), result.left(500), key.idAgenda,
-                       key.kind, key.sequence});
-    command.execute();
+    module.ComandoExecute(QStringLiteral("update AVISO set SITUACAO = ?, ENVIADO_EM = ?, PROXIMA = ?, RESULTADO = ? "
+                                         "where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ?"),
+                          {sent ? NoticeState::Sent : NoticeState::Failed, sent ? QVariant(now) : QVariant(),
+                           sent || delay < 0 ? QVariant() : QVariant(now.addSecs(delay)), result.left(500),
+                           key.idAgenda, key.kind, key.sequence},
+                          Update);
     work.commit();
 }
 
 void GiveUpNotice(TfDAC& module, const NoticeKey& key, const QString& reason)
 {
     UnitOfWork work(module);
-    FbQuery command(module.ADUpdateTransaction);
-    command.prepare(QStringLiteral("update AVISO set SITUACAO = ?, ENVIADO_EM = null, PROXIMA = null, RESULTADO = ? "
-                                   "where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ?"));
-    command.setParams({NoticeState::Failed, reason.left(500), key.idAgenda, key.kind, key.sequence});
-    command.execute();
+    module.ComandoExecute(QStringLiteral("update AVISO set SITUACAO = ?, ENVIADO_EM = null, PROXIMA = null, "
+                                         "RESULTADO = ? where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ?"),
+                          {NoticeState::Failed, reason.left(500), key.idAgenda, key.kind, key.sequence}, Update);
     work.commit();
 }
 
 void SendAgain(TfDAC& module, const NoticeKey& key, const QDateTime& now)
 {
     UnitOfWork work(module);
-    FbQuery command(module.ADUpdateTransaction);
-    command.prepare(QStringLiteral("update AVISO set SITUACAO = ?, PROXIMA = ?, TENTATIVAS = 0, DONO = null "
-                                   "where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ? and SITUACAO = ?"));
-    command.setParams({NoticeState::Pending, now, key.idAgenda, key.kind, key.sequence, NoticeState::Failed});
-    command.execute();
+    module.ComandoExecute(QStringLiteral("update AVISO set SITUACAO = ?, PROXIMA = ?, TENTATIVAS = 0, DONO = null "
+                                         "where ID_AGENDA = ? and TIPO = ? and SEQUENCIA = ? and SITUACAO = ?"),
+                          {NoticeState::Pending, now, key.idAgenda, key.kind, key.sequence, NoticeState::Failed},
+                          Update);
     work.commit();
 }
 
