@@ -7,7 +7,11 @@
 // each listed table, made once and kept in the benchmark cache folder. After
 // the runs a summary gives each register's first screen against the exams
 // register's in the same database (goal: at most 1.5x) and each register's first
-// screen at the largest size against the smallest (goal: at most 1.3x).
+// screen at the largest size against the smallest (goal: at most 1.3x), each
+// the median of the repetitions. On a shared machine run the repetitions mixed, so
+// a slow spell falls on every register alike:
+//   register_bench --benchmark_filter=FirstScreen --benchmark_repetitions=5 \
+//                  --benchmark_enable_random_interleaving=true
 #include "benchclock.h"
 #include "benchdatabase.h"
 #include "residentsize.h"
@@ -103,7 +107,31 @@ const QList<Register>& Registers()
 
 std::map<int, QString> DatabaseOfSize;
 // Mean milliseconds per (measure, register, size), for the summary.
-std::map<std::tuple<QString, QString, int>, BenchTimes> Means;
+// Every repetition adds its mean; the summary takes their median, so one repetition
+// disturbed by the shared machine does not move the figure.
+struct Repetitions {
+    std::vector<BenchTimes> runs;
+    Repetitions& operator=(const BenchTimes& times)
+    {
+        runs.push_back(times);
+        return *this;
+    }
+    BenchTimes median() const
+    {
+        auto middle = [this](double BenchTimes::*part) {
+            std::vector<double> values;
+            for (const BenchTimes& run : runs)
+                values.push_back(run.*part);
+            std::sort(values.begin(), values.end());
+            const size_t half = values.size() / 2;
+            return values.empty() ? 0.0 : values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+        };
+        return {middle(&BenchTimes::wall), middle(&BenchTimes::cpu)};
+    }
+};
+using MeasureKey = std::tuple<QString, QString, int>;
+std::map<MeasureKey, Repetitions> Means;
+BenchTimes Median(const MeasureKey& key) { return Means[key].median(); }
 
 void Use(int size) { UseDatabase(DatabaseOfSize.at(size)); }
 
@@ -117,7 +145,7 @@ std::unique_ptr<TfzRegistro> OpenRegister(const Register& kind, QList<qint64>* s
     const qint64 created = clock.elapsed();
     window->show();
     window->activateWindow();
-    QTest::qWaitForWindowActive(window.get(), 2000);
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get(), 2000);
     const qint64 shown = clock.elapsed();
     while (window->grid()->model()->rowCount() == 0)
         QCoreApplication::processEvents();
@@ -256,8 +284,8 @@ void PrintSearchSummary(const QList<int>& sizes)
             for (int size : sizes) {
                 if (!Means.count({measure, search.name, size}))
                     continue;
-                const BenchTimes times = Means[{measure, search.name, size}];
-                const double exact = Means[{QStringLiteral("busca"), QStringLiteral("exata, antes"), size}].wall;
+                const BenchTimes times = Median({measure, search.name, size});
+                const double exact = Median({QStringLiteral("busca"), QStringLiteral("exata, antes"), size}).wall;
                 std::printf(" %9d: %8.1f (%7.1f) %6.2fx", size, times.wall, times.cpu,
                             exact > 0 ? times.wall / exact : 0.0);
             }
@@ -282,8 +310,8 @@ void PrintSearchSummary(const QList<int>& sizes)
             if (!Means.count({measure, QString::fromLatin1(goal.search), size})
                 || !Means.count({measure, QString::fromLatin1(goal.before), size}))
                 continue;
-            const BenchTimes search = Means[{measure, QString::fromLatin1(goal.search), size}];
-            const BenchTimes before = Means[{measure, QString::fromLatin1(goal.before), size}];
+            const BenchTimes search = Median({measure, QString::fromLatin1(goal.search), size});
+            const BenchTimes before = Median({measure, QString::fromLatin1(goal.before), size});
             std::printf(" %9d: %5.2fx (%5.2fx)", size, before.wall > 0 ? search.wall / before.wall : 0.0,
                         before.cpu > 0 ? search.cpu / before.cpu : 0.0);
         }
@@ -336,13 +364,13 @@ void PrintSummary(const QList<int>& sizes)
                 continue;
             std::printf("%-16s", qPrintable(kind.name));
             for (int size : sizes) {
-                const BenchTimes times = Means[{measure, kind.name, size}];
-                const double exams = Means[{measure, QStringLiteral("Exames"), size}].cpu;
+                const BenchTimes times = Median({measure, kind.name, size});
+                const double exams = Median({measure, QStringLiteral("Exames"), size}).cpu;
                 std::printf(" %8.1f (%7.1f) %7.2f", times.cpu, times.wall, exams > 0 ? times.cpu / exams : 0.0);
             }
             if (sizes.size() > 1) {
-                const double smallest = Means[{measure, kind.name, sizes.first()}].cpu;
-                std::printf(" %11.2f", smallest > 0 ? Means[{measure, kind.name, sizes.last()}].cpu / smallest : 0.0);
+                const double smallest = Median({measure, kind.name, sizes.first()}).cpu;
+                std::printf(" %11.2f", smallest > 0 ? Median({measure, kind.name, sizes.last()}).cpu / smallest : 0.0);
             }
             std::printf("\n");
         }

@@ -169,8 +169,25 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!m_dataSet || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
+    return roleValue(index, m_dataSet->fieldIndex(m_fields.at(index.column()).name), role);
+}
+
+void DataSetModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A painted cell asks for several roles at once: the field is looked up once for all.
+    if (!m_dataSet || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        for (QModelRoleData& roleData : roleDataSpan)
+            roleData.clearData();
+        return;
+    }
+    const int source = m_dataSet->fieldIndex(m_fields.at(index.column()).name);
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(roleValue(index, source, roleData.role()));
+}
+
+QVariant DataSetModel::roleValue(const QModelIndex& index, int source, int role) const
+{
     const FieldDef& field = m_fields.at(index.column());
-    const int source = m_dataSet->fieldIndex(field.name);
     switch (role) {
     case Qt::DisplayRole: {
         const QString text = DisplayText(field, m_dataSet->value(index.row(), source));

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTextLayout>
 
 GridCellDelegate::GridCellDelegate(TbzDBGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -81,17 +82,22 @@ void GridCellDelegate::paintText(QPainter* painter, const QStyleOptionViewItem& 
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    // One line, as almost every cell: the style draws the background, selection and focus, the
-    // text goes straight to the painter (the style's text layout costs a large share of a first screen).
+    // One line, as almost every cell: the style draws the selection, focus or a background of the
+    // cell's own, the text goes straight to the painter (the style's text layout costs a large
+    // share of a first screen). A plain cell has nothing under its text.
     const QWidget* widget = cell.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    cell.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    const bool plain = !(cell.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver))
+                       && cell.backgroundBrush.style() == Qt::NoBrush;
+    if (!plain) {
+        cell.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    }
     if (text.isEmpty())
         return;
-    cell.text = text;
+    // The cell has no check box or picture: the text may use all of it but the style's text margins.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
+    const QRect room = cell.rect.adjusted(margin, 0, -margin, 0);
     if (room.width() <= 0)
         return;
     const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
@@ -101,7 +107,27 @@ void GridCellDelegate::paintText(QPainter* painter, const QStyleOptionViewItem& 
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(group, (cell.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                     : QPalette::Text));
-    painter->drawText(room, int(cell.displayAlignment) | Qt::TextSingleLine,
-                      cell.fontMetrics.elidedText(text, cell.textElideMode, room.width()));
+    // Shaped once: a text that fits (almost every cell) is drawn as laid out here; only a
+    // text wider than its column is shaped again, to cut it with an ellipsis.
+    QTextLayout layout(text, cell.font, painter->device());
+    QTextOption lineOption(cell.displayAlignment & Qt::AlignHorizontal_Mask);
+    lineOption.setWrapMode(QTextOption::NoWrap);
+    lineOption.setTextDirection(cell.direction);
+    layout.setTextOption(lineOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(room.width());
+    layout.endLayout();
+    if (line.isValid() && line.naturalTextWidth() <= room.width()) {
+        qreal top = room.top();
+        if (cell.displayAlignment & Qt::AlignVCenter)
+            top += (room.height() - line.height()) / 2;
+        else if (cell.displayAlignment & Qt::AlignBottom)
+            top += room.height() - line.height();
+        layout.draw(painter, QPointF(room.left(), top));
+    } else {
+        painter->drawText(room, int(cell.displayAlignment) | Qt::TextSingleLine,
+                          cell.fontMetrics.elidedText(text, cell.textElideMode, room.width()));
+    }
     painter->restore();
 }

@@ -9,6 +9,7 @@
 #include "registers/activecontrol.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -64,6 +65,29 @@ PersonRegister::PersonRegister(const QString& windowName, const QString& caption
     m_name = putEdit(formOf(m_basic), QStringLiteral("Nome"), QStringLiteral("NOME"), -1);
     setFirstField(m_name);
     connect(m_name, &QLineEdit::textChanged, m_header, &QLabel::setText);
+    connect(pages(), &QTabWidget::currentChanged, this, [this] {
+        if (pages()->currentWidget() == detailPage())
+            EnsureRecordPage();
+    });
+}
+
+void PersonRegister::EnsureRecordPage()
+{
+    if (m_recordBuilt)
+        return;
+    m_recordBuilt = true;
+    const QList<QWidget*> before = detailPage()->findChildren<QWidget*>();
+    BuildRecordPage();
+    // Placed on a page already on screen, the layouts show the new controls a moment later:
+    // now, so that a click or a Tab right after finds them.
+    for (QWidget* widget : detailPage()->findChildren<QWidget*>())
+        if (!before.contains(widget))
+            QCoreApplication::sendPostedEvents(widget, QEvent::MetaCall);
+    if (DataSet && DataSet->isOpen() && !editing()) {
+        binder().load(*DataSet);
+        clearEmptyPickLists();
+    }
+    RecordPageBuilt();
 }
 
 QWidget* PersonRegister::ScrollingBody(QWidget* page)
@@ -181,6 +205,7 @@ void PersonRegister::clearEmptyPickLists()
 
 void PersonRegister::btnIncluirClick()
 {
+    EnsureRecordPage();
     m_tabs->setCurrentWidget(m_registration);
     CatalogueRegister::btnIncluirClick();
     if (!editing())
@@ -192,6 +217,7 @@ void PersonRegister::btnIncluirClick()
 
 void PersonRegister::btnAlterarClick()
 {
+    EnsureRecordPage();
     if (!currentKey().isEmpty())
         m_tabs->setCurrentWidget(m_registration);
     CatalogueRegister::btnAlterarClick();
@@ -219,6 +245,7 @@ void PersonRegister::btnSalvarClick()
 {
     if (!runnable(Salvar) || !ready() || !editing())
         return;
+    EnsureRecordPage();
     if (!ClearActiveControl(this))
         return;
     for (QWidget* listed : std::as_const(m_validationOrder)) {

@@ -21,6 +21,10 @@ public:
     QWidget* complementPage() const { return m_complement; }       // "Informações Complementares"
     QLineEdit* nameEdit() const { return m_name; }
     QLabel* nameHeader() const { return m_header; }
+    // The window's own fields of the record, built the first time the record is
+    // needed (its page shown, include, alter): a list opened only to find someone
+    // does not pay for a page it never shows.
+    void EnsureRecordPage();
 
 public slots:
     void btnIncluirClick() override;
@@ -61,6 +65,10 @@ protected:
     void setValidationOrder(const QList<QWidget*>& containers) { m_validationOrder = containers; }
     // The window's own values of a new record, after the standard include.
     virtual void IncludeDefaults() {}
+    // Adds the window's own groups and fields to the record's pages (once).
+    virtual void BuildRecordPage() {}
+    // After the record's fields were built, with the current row in them.
+    virtual void RecordPageBuilt() {}
 
     void FormShow() override;
     void CurrentRecordChanged() override;
@@ -86,4 +94,5 @@ private:
     QLabel* m_header;
     QFormLayout* m_complementForm;
     QList<QWidget*> m_validationOrder;
+    bool m_recordBuilt = false;
 };

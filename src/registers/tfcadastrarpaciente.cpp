@@ -27,6 +27,24 @@ TfCadastrarPaciente::TfCadastrarPaciente(QWidget* parent)
     m_openedTimer->setInterval(1000);
     connect(m_openedTimer, &QTimer::timeout, this, &TfCadastrarPaciente::RecordShownPatient);
     resize(700, 660);
+
+    // Query order: ID_PACIENTE, CPF, RG, NOME, NOME_PAI, NOME_MAE, DT_NASCIMENTO, SEXO, ESTADO_CIVIL,
+    // LOGRADOURO, BAIRRO, CIDADE, UF, CEP, TELEFONE_FIXO, TELEFONE_CELULAR, EMAIL, COMPLEMENTO,
+    // ID_CONVENIO, NO_CONVENIO, NAO_AVISAR; the name is shown second.
+    setColumnLayout({0, 80, 80, 250, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 80, 80, 0, 0, 0, -1, -1});
+    // The columns come back in query order with every new query.
+    QHeaderView* header = grid()->horizontalHeader();
+    auto nameSecond = [header] {
+        if (header->count() > 3 && header->visualIndex(3) != 1)
+            header->moveSection(header->visualIndex(3), 1);
+    };
+    connect(header, &QHeaderView::sectionCountChanged, this, nameSecond);
+    connect(grid()->model(), &QAbstractItemModel::modelReset, this, nameSecond);
+    nameSecond();
+}
+
+void TfCadastrarPaciente::BuildRecordPage()
+{
     QFormLayout* basic = formOf(basicGroup());
     putEdit(basic, QStringLiteral("Nome da Mãe"), QStringLiteral("NOME_MAE"));
     putEdit(basic, QStringLiteral("Nome do Pai"), QStringLiteral("NOME_PAI"));
@@ -60,20 +78,6 @@ TfCadastrarPaciente::TfCadastrarPaciente(QWidget* parent)
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     setValidationOrder({basicGroup(), addressGroup(), contactGroup(), complementPage()});
-
-    // Query order: ID_PACIENTE, CPF, RG, NOME, NOME_PAI, NOME_MAE, DT_NASCIMENTO, SEXO, ESTADO_CIVIL,
-    // LOGRADOURO, BAIRRO, CIDADE, UF, CEP, TELEFONE_FIXO, TELEFONE_CELULAR, EMAIL, COMPLEMENTO,
-    // ID_CONVENIO, NO_CONVENIO, NAO_AVISAR; the name is shown second.
-    setColumnLayout({0, 80, 80, 250, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 80, 80, 0, 0, 0, -1, -1});
-    // The columns come back in query order with every new query.
-    QHeaderView* header = grid()->horizontalHeader();
-    auto nameSecond = [header] {
-        if (header->count() > 3 && header->visualIndex(3) != 1)
-            header->moveSection(header->visualIndex(3), 1);
-    };
-    connect(header, &QHeaderView::sectionCountChanged, this, nameSecond);
-    connect(grid()->model(), &QAbstractItemModel::modelReset, this, nameSecond);
-    nameSecond();
 }
 
 void TfCadastrarPaciente::CurrentRecordChanged()

@@ -15,13 +15,15 @@ public:
     explicit TfCadastrarPaciente(QWidget* parent = nullptr);
     ~TfCadastrarPaciente() override;
 
-    QLineEdit* planEdit() const { return m_plan; }
-    QLineEdit* planNameEdit() const { return m_planName; }
-    IdLookup* planLookup() const { return m_planLookup; }
-    QPlainTextEdit* notesEdit() const { return m_notes; }
-    QCheckBox* noNoticesBox() const { return m_noNotices; }
+    // The record's own fields (built when first asked for).
+    QLineEdit* planEdit() { EnsureRecordPage(); return m_plan; }
+    QLineEdit* planNameEdit() { EnsureRecordPage(); return m_planName; }
+    IdLookup* planLookup() { EnsureRecordPage(); return m_planLookup; }
+    QPlainTextEdit* notesEdit() { EnsureRecordPage(); return m_notes; }
+    QCheckBox* noNoticesBox() { EnsureRecordPage(); return m_noNotices; }
 
 protected:
+    void BuildRecordPage() override;
     void IncludeDefaults() override;
     // The patient whose record stays on screen is recorded in the trail, once per
     // stay: a moment after the row became current (rows passed over on the way
@@ -29,10 +31,10 @@ protected:
     void CurrentRecordChanged() override;
 
 private:
-    QLineEdit* m_plan;
-    QLineEdit* m_planName;
-    IdLookup* m_planLookup;
-    QPlainTextEdit* m_notes;
+    QLineEdit* m_plan = nullptr;
+    QLineEdit* m_planName = nullptr;
+    IdLookup* m_planLookup = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
     QCheckBox* m_noNotices = nullptr;
     QString m_recordedPatient;
     QString m_shownPatient;

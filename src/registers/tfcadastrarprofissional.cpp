@@ -18,6 +18,22 @@ TfCadastrarProfissional::TfCadastrarProfissional(QWidget* parent)
                      &TfDAC::DSProfissional, QStringLiteral("PROFISSIONAL"), QStringLiteral("ID_PROFISSIONAL"), parent)
 {
     resize(700, 640);
+    // Query order: ID_PROFISSIONAL, NOME, DT_NASCIMENTO, SEXO, ESTADO_CIVIL, LOGRADOURO, BAIRRO, CIDADE,
+    // UF, CEP, TELEFONE_FIXO, TELEFONE_CELULAR, CPF, OCUPACAO, ORGAO_CLASSE, INSCRICAO, DT_INSCRICAO,
+    // EMAIL, SITUACAO, ID_LOCAL.
+    setColumnLayout({80, 250, -1, 80, 80, -1, -1, -1, -1, -1, 80, 80, 0, 80, 0, 0, 0, 0, 0, -1});
+
+    m_workingHours = new QPushButton(QStringLiteral("Parametrizar Profissional"), actionsStrip());
+    m_workingHours->setObjectName(QStringLiteral("btnParametrizar"));
+    m_workingHours->setMinimumWidth(150);
+    auto* strip = static_cast<QHBoxLayout*>(actionsStrip()->layout());
+    strip->addWidget(m_workingHours);
+    strip->addStretch();
+    connect(m_workingHours, &QPushButton::clicked, this, &TfCadastrarProfissional::btnParametrizarClick);
+}
+
+void TfCadastrarProfissional::BuildRecordPage()
+{
     QFormLayout* basic = formOf(basicGroup());
     putMaskedEdit(basic, QStringLiteral("Data Nascimento"), QStringLiteral("DT_NASCIMENTO"), QStringLiteral("DATA"));
     putPickList(basic, QStringLiteral("Sexo"), QStringLiteral("SEXO"), FillSex, false, 9);
@@ -41,19 +57,11 @@ TfCadastrarProfissional::TfCadastrarProfissional(QWidget* parent)
     pageLayout(complementPage())->addStretch();
 
     setValidationOrder({basicGroup(), addressGroup(), contactGroup(), m_documents, m_professional});
+}
 
-    // Query order: ID_PROFISSIONAL, NOME, DT_NASCIMENTO, SEXO, ESTADO_CIVIL, LOGRADOURO, BAIRRO, CIDADE,
-    // UF, CEP, TELEFONE_FIXO, TELEFONE_CELULAR, CPF, OCUPACAO, ORGAO_CLASSE, INSCRICAO, DT_INSCRICAO,
-    // EMAIL, SITUACAO, ID_LOCAL.
-    setColumnLayout({80, 250, -1, 80, 80, -1, -1, -1, -1, -1, 80, 80, 0, 80, 0, 0, 0, 0, 0, -1});
-
-    m_workingHours = new QPushButton(QStringLiteral("Parametrizar Profissional"), actionsStrip());
-    m_workingHours->setObjectName(QStringLiteral("btnParametrizar"));
-    m_workingHours->setMinimumWidth(150);
-    auto* strip = static_cast<QHBoxLayout*>(actionsStrip()->layout());
-    strip->addWidget(m_workingHours);
-    strip->addStretch();
-    connect(m_workingHours, &QPushButton::clicked, this, &TfCadastrarProfissional::btnParametrizarClick);
+void TfCadastrarProfissional::RecordPageBuilt()
+{
+    m_certificate->ShowFor(currentKey());
 }
 
 void TfCadastrarProfissional::IncludeDefaults()
@@ -64,7 +72,8 @@ void TfCadastrarProfissional::IncludeDefaults()
 void TfCadastrarProfissional::CurrentRecordChanged()
 {
     PersonRegister::CurrentRecordChanged();
-    m_certificate->ShowFor(currentKey());
+    if (m_certificate)
+        m_certificate->ShowFor(currentKey());
 }
 
 void TfCadastrarProfissional::btnParametrizarClick()

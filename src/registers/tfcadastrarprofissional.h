@@ -23,23 +23,26 @@ public:
     static inline WorkingHoursFactory WorkingHoursWindow;
 
     QPushButton* workingHoursButton() const { return m_workingHours; }
-    QLineEdit* locationEdit() const { return m_location; }
-    QGroupBox* professionalGroup() const { return m_professional; }
-    QGroupBox* documentsGroup() const { return m_documents; }
-    CertificateFileBox* certificateBox() const { return m_certificate; }
+    // The record's own fields (built when first asked for).
+    QLineEdit* locationEdit() { EnsureRecordPage(); return m_location; }
+    QGroupBox* professionalGroup() { EnsureRecordPage(); return m_professional; }
+    QGroupBox* documentsGroup() { EnsureRecordPage(); return m_documents; }
+    CertificateFileBox* certificateBox() { EnsureRecordPage(); return m_certificate; }
 
 public slots:
     // The working hours of the current row, in a modal window; nothing without a row.
     void btnParametrizarClick();
 
 protected:
+    void BuildRecordPage() override;
+    void RecordPageBuilt() override;
     void IncludeDefaults() override;
     void CurrentRecordChanged() override;
 
 private:
     QPushButton* m_workingHours;
-    QLineEdit* m_location;
-    QGroupBox* m_professional;
-    QGroupBox* m_documents;
-    CertificateFileBox* m_certificate;
+    QLineEdit* m_location = nullptr;
+    QGroupBox* m_professional = nullptr;
+    QGroupBox* m_documents = nullptr;
+    CertificateFileBox* m_certificate = nullptr;
 };

@@ -22,8 +22,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -57,6 +61,8 @@ private slots:
     void patientRequiredFields_data();
     void patientRequiredFields();
     void patientOpenedIsTheOneStayedOn();
+    void recordOpenedFromTheList_data();
+    void recordOpenedFromTheList();
     void professionalRequiredFields_data();
     void professionalRequiredFields();
     void professionalWorkingHours();
@@ -225,6 +231,74 @@ void PeopleTest::patientOpenedIsTheOneStayedOn()
     }   // gone before its moment, but it was on screen
     QTRY_VERIFY_WITH_TIMEOUT(openedRows(last) != "0", 5000);
     QCOMPARE(openedRows(passed), QString("0"));
+}
+
+// The list comes up without the record's own fields; the record opened from a row
+// shows that row in every field, and Tab runs through the fields as they stand.
+void PeopleTest::recordOpenedFromTheList_data()
+{
+    QTest::addColumn<bool>("patient");
+    QTest::addColumn<QStringList>("tabOrder");   // from "Nome", page "Cadastro"
+    QTest::newRow("patients") << true
+                              << QStringList{"edNOME", "edNOME_MAE", "edNOME_PAI", "edDT_NASCIMENTO", "edSEXO",
+                                             "edESTADO_CIVIL", "edLOGRADOURO", "edBAIRRO", "edCIDADE", "edUF", "edCEP",
+                                             "edTELEFONE_FIXO", "edTELEFONE_CELULAR", "edEMAIL", "edNAO_AVISAR"};
+    QTest::newRow("professionals") << false
+                                   << QStringList{"edNOME", "edDT_NASCIMENTO", "edSEXO", "edESTADO_CIVIL",
+                                                  "edLOGRADOURO", "edBAIRRO", "edCIDADE", "edUF", "edCEP",
+                                                  "edTELEFONE_FIXO", "edTELEFONE_CELULAR", "edEMAIL"};
+}
+
+void PeopleTest::recordOpenedFromTheList()
+{
+    QFETCH(bool, patient);
+    QFETCH(QStringList, tabOrder);
+    TempDatabase db;
+    Execute({"insert into PACIENTE (ID_PACIENTE, NOME, CPF, UF, TELEFONE_CELULAR, ID_CONVENIO) values "
+             "(1, 'Ana Lima', '52998224725', 'SP', '11987654321', 1)",
+             "insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO) values (2, 'Bia Souza', 1)",
+             "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, CPF, UF, TELEFONE_CELULAR, SITUACAO, ID_LOCAL) values "
+             "(1, 'Ana Lima', '52998224725', 'SP', '11987654321', 'A', 1)",
+             "insert into PROFISSIONAL (ID_PROFISSIONAL, NOME, SITUACAO, ID_LOCAL) values (2, 'Bia Souza', 'A', 1)"});
+    std::unique_ptr<PersonRegister> w;
+    if (patient)
+        w = std::make_unique<TfCadastrarPaciente>();
+    else
+        w = std::make_unique<TfCadastrarProfissional>();
+    QVERIFY(ShowActive(*w));
+    QVERIFY(!Field<QLineEdit>(*w, "CPF"));   // a list opened to find someone builds no record
+    QAbstractItemModel* rows = w->grid()->model();
+    const int nameColumn = w->grid()->columnOfField("NOME");
+    QTRY_VERIFY(rows->rowCount() == 2);
+    w->grid()->setCurrentIndex(rows->index(0, nameColumn));
+    QTabBar* pageTabs = w->pages()->tabBar();
+    QTest::mouseClick(pageTabs, Qt::LeftButton, {}, pageTabs->tabRect(1).center());   // "Registro"
+    QCOMPARE(w->pages()->currentWidget(), w->detailPage());
+    QCOMPARE(w->nameEdit()->text(), QString("Ana Lima"));
+    QCOMPARE(Field<QLineEdit>(*w, "CPF")->text(), QString("529.982.247-25"));
+    QCOMPARE(Field<QComboBox>(*w, "UF")->currentText(), QString("SP"));
+    QCOMPARE(Field<QComboBox>(*w, "SEXO")->currentIndex(), -1);
+    QCOMPARE(Field<QLineEdit>(*w, "TELEFONE_CELULAR")->text(), QString("(11) 98765-4321"));
+
+    // The next row, and an empty field shows nothing of the row before.
+    w->pages()->setCurrentIndex(0);
+    w->grid()->setCurrentIndex(rows->index(1, nameColumn));
+    QCOMPARE(Field<QLineEdit>(*w, "CPF")->text().remove(QRegularExpression("[^0-9]")), QString());
+    QCOMPARE(Field<QComboBox>(*w, "UF")->currentIndex(), -1);
+
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QCOMPARE(FocusedName(), QString("edNOME"));
+    QStringList visited;
+    for (int i = 0; i < tabOrder.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        // An editable pick list gives its focus to the edit inside it.
+        if (focused && focused->objectName().isEmpty() && focused->parentWidget())
+            focused = focused->parentWidget();
+        visited << (focused ? focused->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, tabOrder);
+    QTest::keyClick(w.get(), Qt::Key_F6);
 }
 
 void PeopleTest::patientRequiredFields_data()
