@@ -203,14 +203,18 @@ void TfLogin::ShowPublishedPasswords()
 
 bool TfLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter in "Senha" logs in once there is something to check; otherwise it moves
-    // on, as in every field.
-    if (watched == edSenha && event->type() == QEvent::KeyPress) {
+    // Enter in "Senha" logs in once there is something to check, Enter in a typed
+    // "Nova Senha" changes the password; otherwise it moves on, as in every field.
+    if ((watched == edSenha || watched == edNovaSenha) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             UpdateButtons();
-            if (btnEntrar->isEnabled()) {
+            if (watched == edSenha && btnEntrar->isEnabled()) {
                 btnEntrarClick();
+                return true;
+            }
+            if (watched == edNovaSenha && !edNovaSenha->text().isEmpty() && btnTrocarSenha->isEnabled()) {
+                btnTrocarSenhaClick();
                 return true;
             }
         }

@@ -321,7 +321,8 @@ private slots:
         QVERIFY(login->edNovaSenha->hasFocus());
         QVERIFY(CurrentUserId.isEmpty());
         Type(login->edNovaSenha, "Gestão 2026");
-        QTest::mouseClick(login->btnTrocarSenha, Qt::LeftButton);
+        QTest::keyClick(login->edNovaSenha, Qt::Key_Return);   // Enter changes it, as the button does
+        QCOMPARE(recorded.texts.last(), QString("Senha alterada! Digite a nova senha em \"Senha\" para entrar."));
         LogIn(*login, "1", "Gestão 2026");
         QTest::mouseClick(login->btnEntrar, Qt::LeftButton);
         QVERIFY(!login->isVisible());

@@ -88,6 +88,7 @@ void CatalogueTest::searchWindows_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("columns");
+    // Every column is shown but the patient's opt-out of appointment notices, a register's matter.
     QTest::newRow("patient") << Search<TfPesquisarPaciente>() << "fPesquisarPaciente" << "Pesquisar Pacientes" << "PACIENTE" << 21;
     QTest::newRow("professional") << Search<TfPesquisarProfissional>() << "fPesquisarProfissional" << "Pesquisar Profissionais" << "PROFISSIONAL" << 20;
     QTest::newRow("specialty") << Search<TfPesquisarEspecialidade>() << "fPesquisarEspecialidade" << "Pesquisar Especialidades" << "ESPECIALIDADE" << 2;
@@ -115,7 +116,7 @@ void CatalogueTest::searchWindows()
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(window->grid()->model()->columnCount(), columns);
     for (int c = 0; c < columns; ++c)
-        QVERIFY(!window->grid()->isColumnHidden(c));
+        QCOMPARE(window->grid()->isColumnHidden(c), window->grid()->fieldAt(c)->name == "NAO_AVISAR");
     window->DataSet->fetchAll();
     QCOMPARE(window->DataSet->rowCount(), Count("select count(*) from " + table));
     QCOMPARE(window->ChosenKey(), QString("1"));

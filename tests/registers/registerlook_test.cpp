@@ -167,6 +167,7 @@ void RegisterLookTest::storedEightDigitNumberStillShowsAndSaves()
     Execute({"insert into PACIENTE (ID_PACIENTE, NOME, ID_CONVENIO, TELEFONE_FIXO) values (1, 'Ana', 1, '33334444')"});
     TfCadastrarPaciente w;
     QVERIFY(ShowActive(w));
+    w.pages()->setCurrentWidget(w.detailPage());
     QCOMPARE(Edit(w, "TELEFONE_FIXO")->text(), QString("3333-4444"));
     QCOMPARE(GridText(w, "TELEFONE_FIXO"), QString("3333-4444"));
     // Changing something else keeps the old number as it was.
@@ -198,6 +199,7 @@ void RegisterLookTest::gridShowsMaskShapes()
              "update LOCAL set CNPJ = '12345678000190' where ID_LOCAL = 1"});
     TfCadastrarPaciente patients;
     QVERIFY(ShowActive(patients));
+    patients.pages()->setCurrentWidget(patients.detailPage());
     const struct {
         const char* field;
         const char* shown;
