@@ -83,6 +83,8 @@ void PersonRegister::EnsureRecordPage()
     for (QWidget* widget : detailPage()->findChildren<QWidget*>())
         if (!before.contains(widget))
             QCoreApplication::sendPostedEvents(widget, QEvent::MetaCall);
+    // The colours, fonts and frames the window gave its fields when it was shown.
+    ApplyEditStyles();
     if (DataSet && DataSet->isOpen() && !editing()) {
         binder().load(*DataSet);
         clearEmptyPickLists();

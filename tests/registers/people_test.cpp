@@ -239,20 +239,24 @@ void PeopleTest::recordOpenedFromTheList_data()
 {
     QTest::addColumn<bool>("patient");
     QTest::addColumn<QStringList>("tabOrder");   // from "Nome", page "Cadastro"
+    QTest::addColumn<QString>("required");       // a required field of the record's own
     QTest::newRow("patients") << true
                               << QStringList{"edNOME", "edNOME_MAE", "edNOME_PAI", "edDT_NASCIMENTO", "edSEXO",
                                              "edESTADO_CIVIL", "edLOGRADOURO", "edBAIRRO", "edCIDADE", "edUF", "edCEP",
-                                             "edTELEFONE_FIXO", "edTELEFONE_CELULAR", "edEMAIL", "edNAO_AVISAR"};
+                                             "edTELEFONE_FIXO", "edTELEFONE_CELULAR", "edEMAIL", "edNAO_AVISAR"}
+                              << "ID_CONVENIO";
     QTest::newRow("professionals") << false
                                    << QStringList{"edNOME", "edDT_NASCIMENTO", "edSEXO", "edESTADO_CIVIL",
                                                   "edLOGRADOURO", "edBAIRRO", "edCIDADE", "edUF", "edCEP",
-                                                  "edTELEFONE_FIXO", "edTELEFONE_CELULAR", "edEMAIL"};
+                                                  "edTELEFONE_FIXO", "edTELEFONE_CELULAR", "edEMAIL"}
+                                   << "OCUPACAO";
 }
 
 void PeopleTest::recordOpenedFromTheList()
 {
     QFETCH(bool, patient);
     QFETCH(QStringList, tabOrder);
+    QFETCH(QString, required);
     TempDatabase db;
     Execute({"insert into PACIENTE (ID_PACIENTE, NOME, CPF, UF, TELEFONE_CELULAR, ID_CONVENIO) values "
              "(1, 'Ana Lima', '52998224725', 'SP', '11987654321', 1)",
@@ -286,8 +290,17 @@ void PeopleTest::recordOpenedFromTheList()
     QCOMPARE(Field<QLineEdit>(*w, "CPF")->text().remove(QRegularExpression("[^0-9]")), QString());
     QCOMPARE(Field<QComboBox>(*w, "UF")->currentIndex(), -1);
 
+    // The fields look as the name does: read-only while browsing, a required one coloured as
+    // the name while editing.
+    auto base = [](QWidget* control) { return control->palette().color(QPalette::Base); };
+    QLineEdit* requiredEdit = Field<QLineEdit>(*w, required);
+    QCOMPARE(base(Field<QLineEdit>(*w, "CPF")), base(w->nameEdit()));
+    QCOMPARE(base(requiredEdit), base(w->nameEdit()));
+
     QTest::keyClick(w.get(), Qt::Key_F3);
     QCOMPARE(FocusedName(), QString("edNOME"));
+    QCOMPARE(base(requiredEdit), base(w->nameEdit()));
+    QVERIFY(base(requiredEdit) != base(Field<QLineEdit>(*w, "EMAIL")));
     QStringList visited;
     for (int i = 0; i < tabOrder.size(); ++i) {
         QWidget* focused = QApplication::focusWidget();
