@@ -636,8 +636,16 @@ install_notices_timer() {
     backup_ini=/etc/quelvo2016-backup/anydac.ini
   fi
   if [ -z "$NOTICES_INI" ]; then
-    if [ -f "$conf_dir/emails.ini" ]; then say "Lembretes por e-mail: já agendados."; else
-      say "Lembretes por e-mail: não agendados (rode de novo com --lembretes EMAILS.INI para agendá-los)."; fi
+    if [ -f "$conf_dir/emails.ini" ]; then
+      # A new administrator password reaches the notices' connection too.
+      if [ -n "$PASSWORD" ]; then
+        write_service_anydac "$conf_dir/anydac.ini"
+        [ -n "$PRIVATE_ROOT" ] || chown quelvo2016: "$conf_dir/anydac.ini"
+      fi
+      say "Lembretes por e-mail: já agendados."
+    else
+      say "Lembretes por e-mail: não agendados (rode de novo com --lembretes EMAILS.INI para agendá-los)."
+    fi
     return 0
   fi
   tool="$(notices_tool)"
@@ -666,7 +674,9 @@ install_notices_timer() {
   (
     umask 077
     cat "$NOTICES_INI" >"$conf_dir/emails.ini"
-    if [ -n "$NOTICES_PASSWORD_FILE" ]; then cat "$NOTICES_PASSWORD_FILE" >"$conf_dir/senha-email"; fi
+    # An account without a login keeps no password of an earlier one.
+    if [ -n "$NOTICES_PASSWORD_FILE" ]; then cat "$NOTICES_PASSWORD_FILE" >"$conf_dir/senha-email"; else
+      rm -f "$conf_dir/senha-email"; fi
   )
   chmod 600 "$conf_dir"/*
   [ -n "$PRIVATE_ROOT" ] || chown -R "$user:" "$conf_dir"

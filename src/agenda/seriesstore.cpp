@@ -3,6 +3,7 @@
 #include "agenda/appointmentnotices.h"
 #include "agenda/workinghoursrules.h"
 #include "data/agendaevents.h"
+#include "data/audittrail.h"
 #include "data/fberror.h"
 #include "data/fbquery.h"
 #include "data/newkey.h"
@@ -21,7 +22,15 @@ struct SeriesRow {
     int idProfissional = 0;
     QDateTime inicio;
     QDateTime fim;
+    int idPaciente = 0;
 };
+
+// The trail's row of an appointment a series change moved or deleted.
+void Record(TfDAC& module, const QString& action, const SeriesRow& row)
+{
+    Audit::Write(module, {action, QStringLiteral("AGENDA"), QString::number(row.idAgenda),
+                          row.idPaciente > 0 ? QString::number(row.idPaciente) : QString(), QString()});
+}
 
 QString MomentText(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy hh:mm")); }
 
@@ -30,10 +39,10 @@ QString MomentText(const QDateTime& moment) { return moment.toString(QStringLite
 QList<SeriesRow> RowsFrom(TfDAC& module, int idAgenda)
 {
     FbQuery query(module.ADUpdateTransaction);
-    query.prepare(QStringLiteral("select ID_AGENDA, ID_PROFISSIONAL, HH_INICIAL, HH_FINAL "
+    query.prepare(QStringLiteral("select ID_AGENDA, ID_PROFISSIONAL, HH_INICIAL, HH_FINAL, ID_PACIENTE "
                                  "from AGENDA where ID_AGENDA = ? "
                                  "union select B.ID_AGENDA, B.ID_PROFISSIONAL, "
-                                 "B.HH_INICIAL, B.HH_FINAL from AGENDA A join AGENDA B "
+                                 "B.HH_INICIAL, B.HH_FINAL, B.ID_PACIENTE from AGENDA A join AGENDA B "
                                  "on B.ID_SERIE = A.ID_SERIE and B.HH_INICIAL >= "
                                  "A.HH_INICIAL and B.SITUACAO <> ? "
                                  "where A.ID_AGENDA = ? order by 3"));
@@ -42,7 +51,7 @@ QList<SeriesRow> RowsFrom(TfDAC& module, int idAgenda)
     QList<SeriesRow> rows;
     while (query.next()) {
         SeriesRow row{query.value(0).toInt(), query.value(1).toInt(), query.value(2).toDateTime(),
-                      query.value(3).toDateTime()};
+                      query.value(3).toDateTime(), query.value(4).toInt()};
         if (!row.fim.isValid())
             row.fim = row.inicio;
         rows << row;
@@ -82,6 +91,7 @@ void ShiftRows(TfDAC& module, QList<SeriesRow> rows, qint64 seconds)
                                          .arg(MomentText(start))
                                          .toStdString());
         }
+        Record(module, Audit::AppointmentChanged, row);
     }
     PostDays(module, rows, seconds);
     const QDateTime now = QDateTime::currentDateTime();
@@ -216,6 +226,7 @@ int DeleteSeriesFrom(TfDAC& module, int idAgenda)
         QueueCancellationNotice(module, row.idAgenda, now);
         command.setParams({row.idAgenda});
         command.execute();
+        Record(module, Audit::AppointmentDeleted, row);
     }
     PostDays(module, rows);
     work.commit();

@@ -70,6 +70,9 @@ void IdleWatcher::check()
         return;
     }
     emit idle();
+    // Watching goes on: a lock refused now (nobody logged in yet) comes after the next quiet spell.
+    m_sinceInput.restart();
+    m_timer.start(timeout);
 }
 
 bool IdleWatcher::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #include "app/tflogin.h"
 #include "core/appglobals.h"
 #include "core/messageservice.h"
+#include "core/programend.h"
 #include "data/audittrail.h"
 #include "forms/tfzregistro.h"
 #include "signing/passphrasememory.h"
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
+#include <QScopeGuard>
 
 namespace {
 
@@ -39,6 +41,12 @@ void SessionLock::lock()
         return;
     m_locked = true;
     m_watcher.setPaused(true);
+    // However the lock ends (an error included), the program is never left covered for good.
+    const auto unlock = qScopeGuard([this] {
+        delete m_cover;
+        m_locked = false;
+        m_watcher.setPaused(false);
+    });
     Audit::WriteNow({Audit::Locked, QStringLiteral("USUARIO"), CurrentUserId, QString(), QString()});
     // Whoever comes back must type the certificate's passphrase again.
     ForgetSigningPassphrases();
@@ -58,19 +66,23 @@ void SessionLock::lock()
     for (;;) {
         TfBloqueio dialog(m_covered);
         const int result = dialog.exec();
-        if (result == TfBloqueio::Unlocked)
+        // Unlocked, or the program is closing (its event loops end at once from now on).
+        if (result != TfBloqueio::SwitchUser)
             break;
-        if (result != TfBloqueio::SwitchUser || !settleUnsavedWork())
-            continue;
-        const int loginsBefore = TfLogin::SuccessfulLogins();
-        m_login();
-        if (TfLogin::SuccessfulLogins() != loginsBefore)
-            break;
-        // Nobody logged in: the program stays locked for the first user.
+        try {
+            if (!settleUnsavedWork())
+                continue;
+            const int loginsBefore = TfLogin::SuccessfulLogins();
+            m_login();
+            if (TfLogin::SuccessfulLogins() != loginsBefore)
+                break;
+        } catch (const ProgramEnd&) {
+            throw;
+        } catch (const std::exception& error) {
+            ShowException(error);
+        }
+        // Nobody logged in, or the change went wrong: the program stays locked for the first user.
     }
-    delete m_cover;
-    m_locked = false;
-    m_watcher.setPaused(false);
 }
 
 bool SessionLock::settleUnsavedWork()

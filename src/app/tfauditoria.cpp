@@ -6,6 +6,7 @@
 #include "core/messageservice.h"
 #include "data/audittrail.h"
 #include "data/tfdac.h"
+#include "forms/waitcursor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -185,9 +186,10 @@ void TfAuditoria::btnExportarClick(const QString& format)
     const QString title = QStringLiteral("Auditoria - Período: %1 a %2")
                               .arg(filter.from.toString(QStringLiteral("dd/MM/yyyy")),
                                    filter.to.toString(QStringLiteral("dd/MM/yyyy")));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool loaded = report.Load(*m_dac, filter, title);
-    QApplication::restoreOverrideCursor();
+    const bool loaded = [&] {
+        WaitCursor waiting;
+        return report.Load(*m_dac, filter, title);
+    }();
     if (!loaded) {
         ShowWarning(QStringLiteral("O filtro abrange mais de %1 registros. Restrinja o período, o usuário, o "
                                    "paciente ou a ação.")

@@ -6,6 +6,7 @@
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
 #include "data/userpasswords.h"
+#include "forms/waitcursor.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -67,9 +68,10 @@ void TfBloqueio::reject() {}
 
 void TfBloqueio::btnDesbloquearClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const UserPasswords::PasswordCheck check = UserPasswords::CheckPassword(*m_dac, CurrentUserId, edSenha->text());
-    QApplication::restoreOverrideCursor();
+    const UserPasswords::PasswordCheck check = [this] {
+        WaitCursor waiting;
+        return UserPasswords::CheckPassword(*m_dac, CurrentUserId, edSenha->text());
+    }();
     if (check.result != UserPasswords::PasswordCheck::Right
         && check.result != UserPasswords::PasswordCheck::RightButLegacy) {
         edSenha->clear();

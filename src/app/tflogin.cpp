@@ -8,6 +8,7 @@
 #include "data/tfdac.h"
 #include "data/unitofwork.h"
 #include "data/userpasswords.h"
+#include "forms/waitcursor.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -271,15 +272,10 @@ bool TfLogin::PasswordAccepted()
 
 TfLogin::Check TfLogin::CheckPassword()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    UserPasswords::PasswordCheck check;
-    try {
-        check = UserPasswords::CheckPassword(*m_dac, m_identifiedKey, edSenha->text());
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const UserPasswords::PasswordCheck check = [this] {
+        WaitCursor waiting;
+        return UserPasswords::CheckPassword(*m_dac, m_identifiedKey, edSenha->text());
+    }();
     switch (check.result) {
     case UserPasswords::PasswordCheck::Right: return Check::Right;
     case UserPasswords::PasswordCheck::RightButLegacy: return Check::Legacy;
@@ -372,16 +368,14 @@ void TfLogin::btnTrocarSenhaClick()
     if (!PasswordAccepted())
         return;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor waiting;
         const QString key = UserKeyLiteral(edIdUsuario->text());
         UnitOfWork work(*m_dac);
         UserPasswords::Store(*m_dac, key, edNovaSenha->text());
         Audit::Write(*m_dac, {Audit::PasswordChanged, QStringLiteral("USUARIO"), key, QString(), QString()}, key,
                      m_userName);
         work.commit();
-        QApplication::restoreOverrideCursor();
     } catch (const std::exception&) {
-        QApplication::restoreOverrideCursor();
         ShowError(QStringLiteral("Erro ao alterar senha!"));
         return;
     }
@@ -411,7 +405,7 @@ void TfLogin::btnEntrarClick()
     }
     try {
         const QString key = UserKeyLiteral(edIdUsuario->text());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor waiting;
         UnitOfWork work(*m_dac);
         if (m_check == Check::Legacy)   // the earlier digest gives way to the salted hash
             UserPasswords::Store(*m_dac, key, edSenha->text());
@@ -423,9 +417,7 @@ void TfLogin::btnEntrarClick()
         CurrentUserName = m_userName;
         Audit::Write(*m_dac, {Audit::LoginOk, QStringLiteral("USUARIO"), key, QString(), QString()});
         work.commit();
-        QApplication::restoreOverrideCursor();
     } catch (const std::exception&) {
-        QApplication::restoreOverrideCursor();
         CurrentUserId = m_userIdOnOpen;
         CurrentUserName = m_userNameOnOpen;
         ShowError(QStringLiteral("Erro ao registrar a entrada. Tente de novo."));

@@ -1,6 +1,8 @@
 #include "app/tfpreferences.h"
 
 #include "app/automaticbackup.h"
+#include "app/idlewatcher.h"
+#include "app/tfauditoria.h"
 #include "core/appglobals.h"
 #include "core/inifile.h"
 #include "core/messageservice.h"
@@ -116,9 +118,9 @@ void TfPreferences::LoadPreferences()
     edSiteDesenvolvedor->setText(u_GetSiteDesenvolvedor());
     cbDesabilitarAcesso->setChecked(u_GetDesabilitarAcesso() == u"S");
     const QString path = UxPreferencesPath();
-    spBloqueioMinutos->setValue(IniReadString(path, Security, LockKey, QString::number(DefaultLockMinutes)).toInt());
-    spRetencaoAnos->setValue(
-        IniReadString(path, Audit, RetentionKey, QString::number(DefaultRetentionYears)).toInt());
+    // Read as the lock and the purge read them, so a value they would not take shows what they use.
+    spBloqueioMinutos->setValue(IdleWatcher::PreferenceMinutes());
+    spRetencaoAnos->setValue(TfAuditoria::RetentionYears());
     showAutomaticBackup(ReadAutomaticBackupSettings(UxPreferencesPath()));
 }
 

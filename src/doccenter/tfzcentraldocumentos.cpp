@@ -6,7 +6,9 @@
 #include "core/appglobals.h"
 #include "core/fileoperations.h"
 #include "core/messageservice.h"
+#include "core/programend.h"
 #include "core/productinfo.h"
+#include "data/tfdac.h"
 #include "doccenter/documentdrag.h"
 #include "doccenter/signeddocumentnote.h"
 #include "forms/bundledicons.h"
@@ -15,7 +17,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,11 +131,9 @@ std::function<bool(const QString&)>& TfzCentralDocumentos::OpenDocument()
     return opener;
 }
 
-std::function<QHash<QString, QString>(const QStringList&)>& TfzCentralDocumentos::DescribeDocuments()
+TfzCentralDocumentos::Describer& TfzCentralDocumentos::DescribeDocuments()
 {
-    static std::function<QHash<QString, QString>(const QStringList&)> describe = [](const QStringList&) {
-        return QHash<QString, QString>();
-    };
+    static Describer describe = [](const QStringList&, std::unique_ptr<TfDAC>&) { return QHash<QString, QString>(); };
     return describe;
 }
 
@@ -418,8 +417,11 @@ void TfzCentralDocumentos::ListDocuments(const QString& filter)
     // Without the database the list still shows the files, only not what they are.
     QHash<QString, QString> descriptions;
     try {
-        descriptions = DescribeDocuments()(names);
+        descriptions = DescribeDocuments()(names, m_describer);
+    } catch (const ProgramEnd&) {
+        throw;
     } catch (const std::exception&) {
+        m_describer.reset();   // a connection that failed is opened anew next time
     }
     lstDocumentos->SetDescriptions(descriptions);
     UpdateSelectAllHint();
@@ -693,21 +695,13 @@ void TfzCentralDocumentos::btnEnviarClick()
         cbAlias->setFocus();
         return;
     }
-    const int port = PortNumber(m_account.porta);
-    if (port == 0) {
-        SetStatus(QStringLiteral("ERRO: Porta inválida na conta \"%1\": \"%2\".").arg(m_account.alias, m_account.porta),
-                  true);
-        return;
-    }
-    if (!m_account.certificado.isEmpty() && !QFileInfo(m_account.certificado).isFile()) {
-        SetStatus(QStringLiteral("ERRO: O arquivo de certificado \"%1\" da conta não foi encontrado.")
-                      .arg(m_account.certificado), true);
+    if (const QString problem = AccountProblem(m_account); !problem.isEmpty()) {
+        SetStatus(QStringLiteral("ERRO: ") + problem, true);
         return;
     }
     SetStatus(QStringLiteral("Iniciando mensagem..."));
 
     SmtpSettings settings = AccountSmtpSettings(m_account, edSenha->text());
-    settings.host = m_account.smtp;
     settings.connectTimeoutMs = ConnectTimeoutMs;
     settings.readTimeoutMs = ReadTimeoutMs;
 

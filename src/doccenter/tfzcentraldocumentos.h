@@ -9,6 +9,7 @@
 #include "forms/tfzformbar.h"
 
 #include <functional>
+#include <memory>
 
 
 class QCheckBox;
@@ -22,6 +23,8 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 
+class TfDAC;
+
 class TfzCentralDocumentos : public TfzFormBar {
     Q_OBJECT
 public:
@@ -32,8 +35,10 @@ public:
     // The program sets the system's; tests record instead.
     static std::function<bool(const QString& path)>& OpenDocument();
     // What each of the given work folder files is, for those a saved document produced
-    // ("Receita Normal nº 12 · João da Silva · 05/03/2024"). The program sets the database's.
-    static std::function<QHash<QString, QString>(const QStringList& names)>& DescribeDocuments();
+    // ("Receita Normal nº 12 · João da Silva · 05/03/2024"). The program sets the database's;
+    // the connection it opens stays in `module` for the window's next listings.
+    using Describer = std::function<QHash<QString, QString>(const QStringList& names, std::unique_ptr<TfDAC>& module)>;
+    static Describer& DescribeDocuments();
     static QString DefaultSubject();
 
     // Connect and read time-outs of a sending, in milliseconds.
@@ -120,6 +125,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<TfDAC> m_describer;   // the connection of the documents' descriptions
     QWidget* BuildDocumentsPage();
     QWidget* BuildMessagePage();
     QWidget* BuildAccountsPage();

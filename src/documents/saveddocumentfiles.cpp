@@ -106,14 +106,15 @@ QHash<QString, SavedDocumentDescription> DescribeSavedDocuments(TfDAC& dac, cons
     return descriptions;
 }
 
-QHash<QString, QString> DescribeWorkFolderDocuments(const QStringList& fileNames)
+QHash<QString, QString> DescribeWorkFolderDocuments(const QStringList& fileNames, std::unique_ptr<TfDAC>& dac)
 {
     QHash<QString, QString> texts;
     if (std::none_of(fileNames.cbegin(), fileNames.cend(),
                      [](const QString& name) { return SavedDocumentNameOf(name).has_value(); }))
         return texts;
-    TfDAC dac;
-    const QHash<QString, SavedDocumentDescription> descriptions = DescribeSavedDocuments(dac, fileNames);
+    if (!dac)
+        dac = std::make_unique<TfDAC>();
+    const QHash<QString, SavedDocumentDescription> descriptions = DescribeSavedDocuments(*dac, fileNames);
     for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it)
         texts.insert(it.key(), it.value().text());
     return texts;

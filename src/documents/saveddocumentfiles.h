@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class TfDAC;
@@ -35,6 +36,7 @@ struct SavedDocumentDescription {
 // name: one query for each kind of document.
 QHash<QString, SavedDocumentDescription> DescribeSavedDocuments(TfDAC& dac, const QStringList& fileNames);
 
-// The same, as the texts the document center shows, from the program's database;
-// the database is not reached when no file names a saved document.
-QHash<QString, QString> DescribeWorkFolderDocuments(const QStringList& fileNames);
+// The same, as the texts the document center shows, from the program's database
+// through `dac` (opened here the first time one is needed); the database is not
+// reached when no file names a saved document.
+QHash<QString, QString> DescribeWorkFolderDocuments(const QStringList& fileNames, std::unique_ptr<TfDAC>& dac);

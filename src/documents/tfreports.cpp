@@ -391,6 +391,7 @@ QString TfReports::AgendaListing(bool byPatient, const QString& id, const QStrin
 QString TfReports::ListaLigacoes(const QString& AIdProfissional, const QString& ADtInicial, const QString& ADtFinal,
                                  const QString& AArquivo, const QString& AFormato, bool ADialogar, int ACopias)
 {
+    setAuditSubject({QStringLiteral("PROFISSIONAL"), AIdProfissional, QString()});
     LoadTemplate(QStringLiteral("ListaLigacoes.fr3"));
     SetText(QStringLiteral("Titulo"),
             ADtInicial == ADtFinal ? QStringLiteral("Lista de Ligações - ") + ADtInicial
@@ -403,12 +404,13 @@ QString TfReports::ListaLigacoes(const QString& AIdProfissional, const QString& 
     QString sql = QStringLiteral(
                       " select A.ID_AGENDA, A.HH_INICIAL, A.CONTEXTO, B.NOME as NO_PROFISSIONAL, C.NOME as NO_PACIENTE, "
                       "C.TELEFONE_CELULAR as CELULAR_PACIENTE, C.TELEFONE_FIXO as FIXO_PACIENTE, C.EMAIL, C.NAO_AVISAR, "
-                      "(select first 1 V.SITUACAO from AVISO V where V.ID_AGENDA = A.ID_AGENDA and V.TIPO = 'Lembrete' "
-                      "and V.HH_INICIAL = A.HH_INICIAL order by V.SEQUENCIA desc) as SITUACAO_LEMBRETE, "
-                      "(select first 1 V.ENVIADO_EM from AVISO V where V.ID_AGENDA = A.ID_AGENDA and V.TIPO = 'Lembrete' "
-                      "and V.HH_INICIAL = A.HH_INICIAL order by V.SEQUENCIA desc) as ENVIADO_LEMBRETE "
+                      "V.SITUACAO as SITUACAO_LEMBRETE, V.ENVIADO_EM as ENVIADO_LEMBRETE "
                       "from AGENDA A join PROFISSIONAL B on B.ID_PROFISSIONAL = A.ID_PROFISSIONAL "
-                      "join PACIENTE C on C.ID_PACIENTE = A.ID_PACIENTE where A.HH_INICIAL >= ")
+                      "join PACIENTE C on C.ID_PACIENTE = A.ID_PACIENTE "
+                      "left join AVISO V on V.ID_AGENDA = A.ID_AGENDA and V.TIPO = 'Lembrete' "
+                      "and V.HH_INICIAL = A.HH_INICIAL and V.SEQUENCIA = (select max(W.SEQUENCIA) from AVISO W "
+                      "where W.ID_AGENDA = A.ID_AGENDA and W.TIPO = 'Lembrete' and W.HH_INICIAL = A.HH_INICIAL) "
+                      "where A.HH_INICIAL >= ")
                   + SqlTimestamp(PeriodStart(ADtInicial)) + QStringLiteral(" and A.HH_INICIAL <= ")
                   + SqlTimestamp(PeriodEnd(ADtFinal));
     if (!AIdProfissional.isEmpty())

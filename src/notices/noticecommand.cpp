@@ -4,6 +4,7 @@
 #include "core/programend.h"
 #include "core/secretfile.h"
 #include "data/tfdac.h"
+#include "doccenter/accountsettings.h"
 #include "doccenter/emailaccounts.h"
 #include "notices/noticelist.h"
 #include "notices/noticesender.h"
@@ -72,6 +73,11 @@ int RunNoticeCommand(const NoticeCommand& command, QTextStream& out)
     const EmailAccount account = ReadEmailAccount(EmailsIniPath(), alias);
     if (alias.isEmpty() || account.smtp.trimmed().isEmpty()) {
         out << QStringLiteral("A conta de e-mail \"%1\" não está em \"%2\".").arg(alias, EmailsIniPath()) << Qt::endl;
+        return NoticeExitFailed;
+    }
+    // An account that cannot send stops here, before any notice is taken and spends a try.
+    if (const QString problem = AccountProblem(account); !problem.isEmpty()) {
+        out << problem << Qt::endl;
         return NoticeExitFailed;
     }
     QString password;

@@ -40,15 +40,19 @@ NoticeTemplate ReadNoticeTemplate(TfDAC& module, const QString& kind)
     return model;
 }
 
-void SaveNoticeTemplate(TfDAC& module, const NoticeTemplate& model)
+void SaveNoticeTemplate(TfDAC& module, const NoticeTemplate& model) { SaveNoticeTemplates(module, {model}); }
+
+void SaveNoticeTemplates(TfDAC& module, const QList<NoticeTemplate>& models)
 {
     UnitOfWork work(module);
     FbQuery command(module.ADUpdateTransaction);
     command.prepare(QStringLiteral("update or insert into MODELO_AVISO (TIPO, ASSUNTO, TEXTO, DIAS_ANTES) "
                                    "values (?, ?, ?, ?) matching (TIPO)"));
-    command.setParams({model.kind, model.subject, model.text,
-                       model.daysBefore < 0 ? QVariant() : QVariant(model.daysBefore)});
-    command.execute();
+    for (const NoticeTemplate& model : models) {
+        command.setParams({model.kind, model.subject, model.text,
+                           model.daysBefore < 0 ? QVariant() : QVariant(model.daysBefore)});
+        command.execute();
+    }
     work.commit();
 }
 

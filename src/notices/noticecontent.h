@@ -25,3 +25,5 @@ PreparedNotice PrepareNotice(TfDAC& module, const NoticeKey& key, const QString&
 NoticeTemplate ReadNoticeTemplate(TfDAC& module, const QString& kind);
 // Stores the office's template (and the reminder's days) in one unit of work.
 void SaveNoticeTemplate(TfDAC& module, const NoticeTemplate& model);
+// Several at once: all are stored, or none.
+void SaveNoticeTemplates(TfDAC& module, const QList<NoticeTemplate>& models);

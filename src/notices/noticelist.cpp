@@ -52,15 +52,10 @@ QList<NoticeListRow> ListNotices(TfDAC& module, const QDate& from, const QDate& 
 
 QString NoticeAccountAlias()
 {
-    IniFile ini(UxPreferencesPath());
-    ini.load();
-    return ini.value(Section, AccountKey).trimmed();
+    return IniReadString(UxPreferencesPath(), Section, AccountKey, QString()).trimmed();
 }
 
-void SetNoticeAccountAlias(const QString& alias)
+bool SetNoticeAccountAlias(const QString& alias)
 {
-    IniFile ini(UxPreferencesPath());
-    ini.load();
-    ini.setValue(Section, AccountKey, alias.trimmed());
-    ini.save();
+    return IniWriteString(UxPreferencesPath(), Section, AccountKey, alias.trimmed());
 }

@@ -29,4 +29,4 @@ QList<NoticeListRow> ListNotices(TfDAC& module, const QDate& from, const QDate& 
 
 // The alias of emails.ini the program sends the notices through (uxPreferences.ini).
 QString NoticeAccountAlias();
-void SetNoticeAccountAlias(const QString& alias);
+bool SetNoticeAccountAlias(const QString& alias);   // false when the file cannot be written

@@ -45,7 +45,6 @@ NoticeRound NoticeSender::SendDue(QDateTime now, const std::atomic<bool>* stop)
 {
     NoticeRound round;
     const bool clock = !now.isValid();
-    const QString problem = AccountProblem(m_account);
     SmtpSettings settings = AccountSmtpSettings(m_account, m_password);
     settings.connectTimeoutMs = connectTimeoutMs;
     settings.readTimeoutMs = readTimeoutMs;
@@ -79,11 +78,6 @@ NoticeRound NoticeSender::SendDue(QDateTime now, const std::atomic<bool>* stop)
             if (!notice.refusal.isEmpty()) {
                 GiveUpNotice(m_module, key, notice.refusal);
                 told(key, false, notice.refusal);
-                continue;
-            }
-            if (!problem.isEmpty()) {
-                FinishNotice(m_module, key, false, problem, now);
-                told(key, false, problem);
                 continue;
             }
             const SmtpResult result = SendAndWait(settings, notice.mail, stop);

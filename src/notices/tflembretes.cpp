@@ -1,6 +1,7 @@
 #include "notices/tflembretes.h"
 
 #include "agenda/noticequeue.h"
+#include "core/appglobals.h"
 #include "core/messageservice.h"
 #include "data/tfdac.h"
 #include "doccenter/emailaccounts.h"
@@ -109,7 +110,8 @@ TfLembretes::TfLembretes(QWidget* parent)
                                        .arg(failed)
                                        .arg(error)
                                  : QStringLiteral("Última rodada: %1 enviado(s).").arg(sent));
-            if (sent > 0 || failed > 0)
+            // A period being typed (its start after its end) waits for the user's own refresh.
+            if ((sent > 0 || failed > 0) && edDe->date() <= edAte->date())
                 Atualizar();
         });
     }
@@ -210,7 +212,8 @@ void TfLembretes::btnEnvioClick()
         return;
     }
     edSenha->clear();
-    SetNoticeAccountAlias(account.alias);
+    if (!SetNoticeAccountAlias(account.alias))
+        ShowError(QStringLiteral("Não foi possível gravar o arquivo \"%1\"!").arg(UxPreferencesPath()));
     ShowSendingState();
 }
 

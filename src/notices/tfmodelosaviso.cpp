@@ -101,8 +101,7 @@ void TfModelosAviso::btnSalvarClick()
             return;
         }
     }
-    for (const NoticeTemplate& model : std::as_const(m_models))
-        SaveNoticeTemplate(m_module, model);
+    SaveNoticeTemplates(m_module, m_models.values());   // all of them, or none
     ShowInformation(QStringLiteral("Modelos de aviso salvos."));
 }
 

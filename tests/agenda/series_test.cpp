@@ -312,7 +312,16 @@ private slots:
         QCOMPARE(Value(QString("select HH_INICIAL from AGENDA where ID_AGENDA = %1").arg(keys.at(1))),
                  QString("24/11/2026 14:00:00"));
 
+        // Each row a series change moves or deletes has its row in the trail.
+        const auto trailed = [](const char* action) {
+            return Value(QString("select count(*) from AUDITORIA where ACAO = '%1' and TABELA = 'AGENDA' and "
+                                 "ID_PACIENTE = 1").arg(action));
+        };
+        const QString changedBefore = trailed("Agendamento alterado");
+        QCOMPARE(MoveSeriesFrom(module, keys.at(5), QDateTime(QDate(2027, 1, 5), QTime(16, 0))), 1);
+        QCOMPARE(trailed("Agendamento alterado").toInt(), changedBefore.toInt() + 1);
         QCOMPARE(DeleteSeriesFrom(module, keys.at(1)), 4);
+        QCOMPARE(trailed("Agendamento excluído"), QString("4"));
         QCOMPARE(Starts(QString("ID_SERIE = %1").arg(keys.first())),
                  QString("10/11/2026 14:00:00|22/12/2026 14:00:00"));
         QCOMPARE(Value("select count(*) from AGENDA where ID_AGENDA = 50"), QString("1"));

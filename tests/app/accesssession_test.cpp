@@ -5,6 +5,7 @@
 // and its exports read back.
 #include "../documents/readback.h"
 #include "app/auditreport.h"
+#include "app/idlewatcher.h"
 #include "app/profilerules.h"
 #include "app/sessionlock.h"
 #include "app/tfauditoria.h"
@@ -93,6 +94,17 @@ void Type(QWidget* widget, const QString& text)
 class AccessSessionTest : public QObject {
     Q_OBJECT
 private slots:
+    // A quiet spell nobody could be locked out of (the program started, nobody logged
+    // in yet) does not end the watching: the next one is noticed too.
+    void watchingGoesOnAfterAQuietSpell()
+    {
+        IdleWatcher watcher;
+        QSignalSpy idle(&watcher, &IdleWatcher::idle);
+        watcher.setTimeout(30);
+        QVERIFY(idle.wait(5000));
+        QVERIFY(idle.wait(5000));
+        watcher.setTimeout(0);
+    }
     void idleLockKeepsTheUnsavedForm_data()
     {
         QTest::addColumn<QString>("way");

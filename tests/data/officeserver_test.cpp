@@ -304,6 +304,18 @@ private slots:
         QVERIFY2(second.code == 0, qPrintable(second.err));
         QVERIFY2(second.err.contains("Nada a mudar"), qPrintable(second.err));
         QCOMPARE(office.state(), before);   // settings, password, database and the running server
+
+        // A new administrator password reaches the scheduled notices as it reaches the backup.
+        const QString changed = QStringLiteral("Outra9senha");
+        const OfficeRoot::Run third = office.run({"--nova-senha"}, changed);
+        QVERIFY2(third.code == 0, qPrintable(third.err));
+        QVERIFY(office.opens(changed));
+        for (const char* settings : {"/backup/anydac.ini", "/lembretes/anydac.ini"}) {
+            QFile file(office.root() + settings);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll().contains("\nPassword=" + changed.toUtf8() + "\n"), settings);
+            QCOMPARE(file.permissions() & 0x0077, QFile::Permissions());
+        }
     }
 
     // A new password that cannot be set: the settings stay as they were and the server

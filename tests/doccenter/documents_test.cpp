@@ -234,7 +234,9 @@ private slots:
 
         RegisterProgramWindows();
         const auto restore = qScopeGuard([] {
-            TfzCentralDocumentos::DescribeDocuments() = [](const QStringList&) { return QHash<QString, QString>(); };
+            TfzCentralDocumentos::DescribeDocuments() = [](const QStringList&, std::unique_ptr<TfDAC>&) {
+                return QHash<QString, QString>();
+            };
             UnregisterActionWindow("acCentralDocumentos");
         });
         TfCentralDocumentos window;

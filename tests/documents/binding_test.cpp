@@ -441,8 +441,15 @@ private slots:
             m_writer->CommitUpdateTransaction();
         });
 
+        m_reports->setAuditSubject({"RECEITA", "7", "3"});   // what the last document left behind
         const QString written = m_reports->ListaLigacoes("1", "10/04/2019", "10/04/2019", "", "pdf", false, 0);
         QCOMPARE(written, WorkFolder + "Lista_Ligacoes10-04-2019_10-04-2019.pdf");
+        // The trail names the listing's professional, not the document made before it.
+        QTRY_COMPARE(m_writer->ComandoSelect("select first 1 TABELA || '|' || ID_REGISTRO || '|' || "
+                                             "coalesce(ID_PACIENTE, 0) from AUDITORIA where ACAO = 'Documento "
+                                             "exportado' order by ID_AUDITORIA desc",
+                                             "Default"),
+                     QString("PROFISSIONAL|1|0"));
         QCOMPARE(variable("Titulo"), QString("Lista de Ligações - 10/04/2019"));
         const MemoryTable& list = m_reports->ListaLigacoesTable();
         QStringList rows;
