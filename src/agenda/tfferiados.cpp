@@ -20,11 +20,10 @@
 
 namespace {
 
-bool EditHoliday(QWidget* parent, Holiday& holiday)
+bool EditHoliday(QWidget* parent, const QString& title, Holiday& holiday)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(holiday.date.isValid() && !holiday.name.isEmpty() ? QStringLiteral("Alterar Feriado")
-                                                                             : QStringLiteral("Incluir Feriado"));
+    dialog.setWindowTitle(title);
     auto* form = new QFormLayout(&dialog);
     auto* date = new QDateEdit(holiday.date, &dialog);
     date->setCalendarPopup(true);
@@ -46,9 +45,9 @@ bool EditHoliday(QWidget* parent, Holiday& holiday)
 
 } // namespace
 
-std::function<bool(QWidget*, Holiday&)>& TfFeriados::AskHoliday()
+TfFeriados::HolidayQuestion& TfFeriados::AskHoliday()
 {
-    static std::function<bool(QWidget*, Holiday&)> ask = EditHoliday;
+    static HolidayQuestion ask = EditHoliday;
     return ask;
 }
 
@@ -124,34 +123,30 @@ int TfFeriados::CurrentRow() const
 void TfFeriados::btnIncluirClick()
 {
     const int year = edAno->value();
-    Holiday holiday{year == QDate::currentDate().year() ? QDate::currentDate() : QDate(year, 1, 1), QString()};
-    while (AskHoliday()(this, holiday)) {
-        try {
-            SaveHoliday(*m_module, QDate(), holiday);
-            edAno->setValue(holiday.date.year());
-            Atualizar();
-            return;
-        } catch (const std::exception& error) {
-            ShowException(error); // the dialog comes back with what was typed
-        }
-    }
+    EditAndSave(QStringLiteral("Incluir Feriado"), QDate(),
+                {year == QDate::currentDate().year() ? QDate::currentDate() : QDate(year, 1, 1), QString()});
 }
 
 void TfFeriados::btnAlterarClick()
 {
     const int row = CurrentRow();
-    if (row < 0)
-        return;
-    const QDate previous = m_holidays.at(row).date;
-    Holiday holiday = m_holidays.at(row);
-    while (AskHoliday()(this, holiday)) {
+    if (row >= 0)
+        EditAndSave(QStringLiteral("Alterar Feriado"), m_holidays.at(row).date, m_holidays.at(row));
+}
+
+void TfFeriados::EditAndSave(const QString& title, const QDate& previous, Holiday holiday)
+{
+    while (AskHoliday()(this, title, holiday)) {
         try {
             SaveHoliday(*m_module, previous, holiday);
-            edAno->setValue(holiday.date.year());
-            Atualizar();
+            // The list of the holiday's year (a new year lists itself as it is chosen).
+            if (holiday.date.year() != edAno->value())
+                edAno->setValue(holiday.date.year());
+            else
+                Atualizar();
             return;
         } catch (const std::exception& error) {
-            ShowException(error);
+            ShowException(error);   // the dialog comes back with what was typed
         }
     }
 }

@@ -4,7 +4,9 @@
 // added at once. Repeated bookings stay away from these days.
 #include "forms/tfzform.h"
 
+#include <QDate>
 #include <QList>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -34,10 +36,13 @@ public:
     QPushButton* btnNacionais = nullptr;
 
     // The editing dialog; tests answer it (date and description, or false to cancel).
-    static std::function<bool(QWidget* parent, Holiday& holiday)>& AskHoliday();
+    using HolidayQuestion = std::function<bool(QWidget* parent, const QString& title, Holiday& holiday)>;
+    static HolidayQuestion& AskHoliday();
 
 private:
     int CurrentRow() const;
+    // Asks for the holiday until it is saved (then lists its year) or the user gives up.
+    void EditAndSave(const QString& title, const QDate& previous, Holiday holiday);
 
     std::unique_ptr<TfDAC> m_module;
     QList<Holiday> m_holidays;

@@ -1,8 +1,8 @@
 #include "data/passwordhash.h"
 
 #include "core/win1252.h"
+#include "data/tmd5.h"
 
-#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <sodium.h>
@@ -46,7 +46,7 @@ bool IsLegacyDigest(const QString& stored)
 QString LegacyDigest(const QString& password)
 {
     try {
-        return QString::fromLatin1(QCryptographicHash::hash(ToWin1252(password), QCryptographicHash::Md5).toHex());
+        return TMD5::Digest(password);
     } catch (const TextEncodingError&) {
         return QString();
     }

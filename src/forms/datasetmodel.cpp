@@ -9,13 +9,17 @@
 
 namespace {
 
-// The data set's fields a view may show: all but the secret ones.
-QList<FieldDef> ShownFields(const DataSet& dataSet)
+// The data set's fields a view may show: all but the secret ones; with each, its
+// column in the data set.
+QList<FieldDef> ShownFields(const DataSet& dataSet, QList<int>* sources = nullptr)
 {
     QList<FieldDef> fields;
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
-        if (!IsSecretField(dataSet.definition(), dataSet.field(i).name))
+        if (!IsSecretField(dataSet.definition(), dataSet.field(i).name)) {
             fields << dataSet.field(i);
+            if (sources)
+                *sources << i;
+        }
     }
     return fields;
 }
@@ -51,8 +55,7 @@ QImage DataSetModel::picture(const QModelIndex& index) const
     const quint64 key = (quint64(index.row()) << 16) | quint64(index.column());
     if (const QImage* known = m_pictures.object(key))
         return *known;
-    const QImage decoded = PictureFromBytes(
-        m_dataSet->value(index.row(), m_dataSet->fieldIndex(m_fields.at(index.column()).name)).toByteArray());
+    const QImage decoded = PictureFromBytes(m_dataSet->value(index.row(), m_sources.at(index.column())).toByteArray());
     m_pictures.insert(key, new QImage(decoded), qMax(1, int(decoded.sizeInBytes() / 1024)));
     return decoded;
 }
@@ -63,9 +66,10 @@ void DataSetModel::resetFromDataSet()
     m_inserting = true;
     beginResetModel();
     m_fields.clear();   // keeps its storage: a field fetched before stays readable
+    m_sources.clear();
     m_rows = 0;
     if (m_dataSet && m_dataSet->isOpen()) {
-        m_fields.append(ShownFields(*m_dataSet));
+        m_fields.append(ShownFields(*m_dataSet, &m_sources));
         m_rows = m_dataSet->rowCount();
     }
     endResetModel();
@@ -169,25 +173,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!m_dataSet || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
-    return roleValue(index, m_dataSet->fieldIndex(m_fields.at(index.column()).name), role);
-}
-
-void DataSetModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
-{
-    // A painted cell asks for several roles at once: the field is looked up once for all.
-    if (!m_dataSet || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
-        for (QModelRoleData& roleData : roleDataSpan)
-            roleData.clearData();
-        return;
-    }
-    const int source = m_dataSet->fieldIndex(m_fields.at(index.column()).name);
-    for (QModelRoleData& roleData : roleDataSpan)
-        roleData.setData(roleValue(index, source, roleData.role()));
-}
-
-QVariant DataSetModel::roleValue(const QModelIndex& index, int source, int role) const
-{
     const FieldDef& field = m_fields.at(index.column());
+    const int source = m_sources.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
         const QString text = DisplayText(field, m_dataSet->value(index.row(), source));

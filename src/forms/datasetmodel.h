@@ -22,7 +22,6 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
@@ -37,8 +36,6 @@ public:
 private:
     // Pictures of binary cells, decoded once while the rows stay the same.
     QImage picture(const QModelIndex& index) const;
-    // One role of a cell whose field is the data set's field number source.
-    QVariant roleValue(const QModelIndex& index, int source, int role) const;
     void resetFromDataSet();
     void onRowsAppended(int first, int last);
     void onRowChanged(int row);
@@ -47,6 +44,7 @@ private:
 
     QPointer<DataSet> m_dataSet;
     QList<FieldDef> m_fields;
+    QList<int> m_sources;   // the data set's column of each shown field
     int m_rows = 0;
     bool m_removing = false;
     bool m_inserting = false;   // a change is being announced

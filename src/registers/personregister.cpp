@@ -85,11 +85,7 @@ void PersonRegister::EnsureRecordPage()
             QCoreApplication::sendPostedEvents(widget, QEvent::MetaCall);
     // The colours, fonts and frames the window gave its fields when it was shown.
     ApplyEditStyles();
-    if (DataSet && DataSet->isOpen() && !editing()) {
-        binder().load(*DataSet);
-        clearEmptyPickLists();
-    }
-    RecordPageBuilt();
+    CurrentRecordChanged();   // the current row in the new fields
 }
 
 QWidget* PersonRegister::ScrollingBody(QWidget* page)
@@ -247,7 +243,6 @@ void PersonRegister::btnSalvarClick()
 {
     if (!runnable(Salvar) || !ready() || !editing())
         return;
-    EnsureRecordPage();
     if (!ClearActiveControl(this))
         return;
     for (QWidget* listed : std::as_const(m_validationOrder)) {

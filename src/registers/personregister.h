@@ -67,8 +67,6 @@ protected:
     virtual void IncludeDefaults() {}
     // Adds the window's own groups and fields to the record's pages (once).
     virtual void BuildRecordPage() {}
-    // After the record's fields were built, with the current row in them.
-    virtual void RecordPageBuilt() {}
 
     void FormShow() override;
     void CurrentRecordChanged() override;

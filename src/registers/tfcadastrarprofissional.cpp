@@ -59,11 +59,6 @@ void TfCadastrarProfissional::BuildRecordPage()
     setValidationOrder({basicGroup(), addressGroup(), contactGroup(), m_documents, m_professional});
 }
 
-void TfCadastrarProfissional::RecordPageBuilt()
-{
-    m_certificate->ShowFor(currentKey());
-}
-
 void TfCadastrarProfissional::IncludeDefaults()
 {
     m_location->setText(QStringLiteral("1"));

@@ -35,7 +35,6 @@ public slots:
 
 protected:
     void BuildRecordPage() override;
-    void RecordPageBuilt() override;
     void IncludeDefaults() override;
     void CurrentRecordChanged() override;
 

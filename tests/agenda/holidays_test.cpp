@@ -25,7 +25,7 @@ private slots:
         RecordingMessages messages;
         QList<Holiday> answers;
         int asked = 0;
-        TfFeriados::AskHoliday() = [&](QWidget*, Holiday& holiday) {
+        TfFeriados::AskHoliday() = [&](QWidget*, const QString&, Holiday& holiday) {
             ++asked;
             if (answers.isEmpty())
                 return false;
